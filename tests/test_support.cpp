@@ -1,0 +1,78 @@
+#include "test_support.h"
+
+#include <QFile>
+
+namespace test {
+
+QString fixturePath(const QString &name)
+{
+    return QStringLiteral(TAGWRIGHT_FIXTURES_DIR "/") + name;
+}
+
+QByteArray readFixture(const QString &name)
+{
+    QFile file(fixturePath(name));
+    if (!file.open(QIODevice::ReadOnly))
+        qFatal("cannot open fixture %s", qPrintable(file.fileName()));
+    return file.readAll();
+}
+
+QByteArray crlfFixture(const QString &name)
+{
+    QByteArray content = readFixture(name);
+    if (content.endsWith('\n'))
+        content.chop(1);
+    return content.replace("\n", "\r\n");
+}
+
+} // namespace test
+
+#include <QApplication>
+#include <QCoreApplication>
+#include <QEvent>
+
+namespace test {
+
+QWidget *openWindow(const char *objectName)
+{
+    for (QWidget *window : QApplication::topLevelWidgets())
+        if (window->isVisible() && window->objectName() == QLatin1StringView(objectName))
+            return window;
+    return nullptr;
+}
+
+int openWindowCount(const char *objectName)
+{
+    int count = 0;
+    for (QWidget *window : QApplication::topLevelWidgets())
+        count += window->isVisible() && window->objectName() == QLatin1StringView(objectName);
+    return count;
+}
+
+void closeAllWindows()
+{
+    QApplication::closeAllWindows();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+} // namespace test
+
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+
+namespace test {
+
+void chooseMenuItem(QMainWindow *window, const char *menuName, const char *actionName)
+{
+    QMenuBar *bar = window->menuBar();
+    auto *menu = control<QMenu>(window, menuName);
+    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu->menuAction()).center());
+    if (!QTest::qWaitFor([menu] { return menu->isVisible(); }))
+        qFatal("menu %s did not open", menuName);
+    auto *action = control<QAction>(window, actionName);
+    QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+}
+
+} // namespace test

@@ -1,0 +1,403 @@
+#include "frm_main.h"
+#include "plugin_text_area.h"
+#include "test_support.h"
+#include "window_rule.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QTest>
+#include <QTimer>
+
+using test::control;
+using test::twips;
+
+namespace {
+
+// Which main window option opens which editor window.
+const QHash<QString, const char *> optionFor = {
+    {"float", "Option1"},  {"short", "Option2"},     {"id16", "Option3"},
+    {"bitmask", "Option4"}, {"reflexive", "Option5"}, {"frmstring", "Option6"}};
+
+QByteArray bytes(const std::string &text) { return QByteArray::fromStdString(text); }
+
+} // namespace
+
+class tst_FieldEditors : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { test::closeAllWindows(); }
+
+    void examplePluginThroughTheWindows();
+    void editorEdgeCases_data();
+    void editorEdgeCases();
+
+    void windowRuleAsTheUserSeesIt();
+    void closedMainWindowIsCreatedAgainAndShown();
+
+    void windowDesign_data();
+    void windowDesign();
+    void controlDesign_data();
+    void controlDesign();
+
+private:
+    QWidget *open(const QString &window);
+    void type(const QString &window, const char *box, const QString &text);
+    void click(const QString &window, const char *button);
+    void run(const QStringList &script);
+    QByteArray text() const { return bytes(frmMain::instance()->pluginText()); }
+
+    frmMain *main = nullptr;
+};
+
+void tst_FieldEditors::init()
+{
+    main = ui::showWindow<frmMain>();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+}
+
+// Opens an editor window the way the user does: a click on its option.
+QWidget *tst_FieldEditors::open(const QString &window)
+{
+    QTest::mouseClick(control<QRadioButton>(main, optionFor.value(window)), Qt::LeftButton);
+    QWidget *editor = test::openWindow(qPrintable(window));
+    if (!editor)
+        qFatal("option did not open %s", qPrintable(window));
+    return editor;
+}
+
+void tst_FieldEditors::type(const QString &window, const char *box, const QString &text)
+{
+    auto *edit = control<QLineEdit>(test::openWindow(qPrintable(window)), box);
+    edit->setFocus();
+    edit->selectAll();
+    QTest::keyClick(edit, Qt::Key_Delete);
+    QTest::keyClicks(edit, text);
+    QCOMPARE(edit->text(), text);
+}
+
+void tst_FieldEditors::click(const QString &window, const char *button)
+{
+    QWidget *host = window == "main" ? main : test::openWindow(qPrintable(window));
+    QTest::mouseClick(control<QPushButton>(host, button), Qt::LeftButton);
+}
+
+// Steps: "id16" opens a window by its option, "id16.Text1=name" types into a
+// box, "id16.Command1" clicks a button ("main.cmdEnd" one of the main window).
+void tst_FieldEditors::run(const QStringList &script)
+{
+    for (const QString &step : script) {
+        const qsizetype dot = step.indexOf('.');
+        if (dot < 0) {
+            open(step);
+            continue;
+        }
+        const QString window = step.left(dot);
+        const QString rest = step.mid(dot + 1);
+        const qsizetype equals = rest.indexOf('=');
+        if (equals < 0)
+            click(window, qPrintable(rest));
+        else
+            type(window, qPrintable(rest.left(equals)), rest.mid(equals + 1));
+    }
+}
+
+void tst_FieldEditors::examplePluginThroughTheWindows()
+{
+    auto *combo = control<QComboBox>(main, "Combo1");
+    combo->setFocus();
+    for (int i = 0; i < 17; ++i) // down the list to "fog "
+        QTest::keyClick(combo, Qt::Key_Down);
+    click("main", "cmdSUbmit");
+    run({"id16", "id16.Text1=Trailing Edge Shape", "id16.Text2=0x04", "id16.Command1",
+         "id16.Text4=00", "id16.Text3=Flat", "id16.Command2", "id16.Command3",
+         "bitmask", "bitmask.Text1=Flags", "bitmask.Text2=0x08", "bitmask.Command1",
+         "bitmask.Text4=0", "bitmask.Text3=Visible", "bitmask.Command2", "bitmask.Command3",
+         "reflexive", "reflexive.Text1=Layers", "reflexive.Text2=0x0C", "reflexive.Command1",
+         "float", "float.Text1=Cell Width", "float.Text2=0x00", "float.Command1",
+         "reflexive.Command2", "main.cmdEnd"});
+    QCOMPARE(text(), test::examplePlugin());
+}
+
+void tst_FieldEditors::editorEdgeCases_data()
+{
+    QTest::addColumn<QStringList>("script");
+    QTest::addColumn<QByteArray>("expected");
+
+    const QByteArray emptyFloat =
+        "\r\n<value>\r\n<type>float</type>\r\n<offset></offset>\r\n<name></name>\r\n</value>";
+    const QByteArray speed =
+        "\r\n<value>\r\n<type>short</type>\r\n<offset>44</offset>\r\n<name>Speed</name>\r\n</value>";
+    const QByteArray trailer = "\r\n" + test::examplePlugin().split('\n').mid(39).join('\n');
+
+    QTest::newRow("float with empty boxes") << QStringList{"float", "float.Command1"} << emptyFloat;
+    QTest::newRow("short pressed twice keeps its boxes")
+        << QStringList{"short", "short.Text1=Speed", "short.Text2=44", "short.Command1",
+                       "short.Command1"}
+        << speed + speed;
+    QTest::newRow("string32 with markup, quotes and outer spaces")
+        << QStringList{"frmstring", "frmstring.Text1= <a&b> \"q\" ", "frmstring.Text2=not a number",
+                       "frmstring.Command1"}
+        << QByteArray("\r\n<value>\r\n<type>string32</type>\r\n<offset>not a number</offset>\r\n"
+                      "<name> <a&b> \"q\" </name>\r\n</value>");
+    QTest::newRow("float and short open at once, each with its type")
+        << QStringList{"float", "short", "short.Text1=Speed", "short.Text2=44", "float.Command1",
+                       "short.Command1"}
+        << emptyFloat + speed;
+    QTest::newRow("id16 with two options")
+        << QStringList{"id16", "id16.Text1=Shape", "id16.Text2=0x04", "id16.Command1",
+                       "id16.Text4=00", "id16.Text3=Flat", "id16.Command2", "id16.Text4=01",
+                       "id16.Text3=Round", "id16.Command2", "id16.Command3"}
+        << QByteArray("\r\n<value>\r\n<type>id16</type>\r\n<offset>0x04</offset>\r\n<name>Shape</name>"
+                      "\r\n<option>\r\n<value>00</value>\r\n<name>Flat</name>\r\n</option>"
+                      "\r\n<option>\r\n<value>01</value>\r\n<name>Round</name>\r\n</option>"
+                      "\r\n</value>");
+    QTest::newRow("End id16 twice with nothing open")
+        << QStringList{"id16", "id16.Command3", "id16.Command3"}
+        << QByteArray("\r\n</value>\r\n</value>");
+    QTest::newRow("bit entry with empty boxes, before any opening")
+        << QStringList{"bitmask", "bitmask.Command2"}
+        << QByteArray("\r\n<bitmask>\r\n<bit>  </bit>\r\n<name></name>\r\n</bitmask>");
+    QTest::newRow("bitmask32 with a bit, closed")
+        << QStringList{"bitmask", "bitmask.Text1=Flags", "bitmask.Text2=8", "bitmask.Command1",
+                       "bitmask.Text4=31", "bitmask.Text3=Last & <best>", "bitmask.Command2",
+                       "bitmask.Command3"}
+        << QByteArray("\r\n<value>\r\n<type>bitmask32</type>\r\n<offset>8</offset>\r\n<name>Flags</name>"
+                      "\r\n<bitmask>\r\n<bit> 31 </bit>\r\n<name>Last & <best></name>\r\n</bitmask>"
+                      "\r\n</value>");
+    QTest::newRow("nested reflexives closed in reverse order")
+        << QStringList{"reflexive", "reflexive.Text1=Outer", "reflexive.Text2=1",
+                       "reflexive.Command1", "reflexive.Text1=Inner", "reflexive.Text2=2",
+                       "reflexive.Command1", "reflexive.Command2", "reflexive.Command2"}
+        << QByteArray("\r\n<value>\r\n<type>float</type>\r\n<offset>1</offset>\r\n<name>Outer</name>"
+                      "\r\n</value>\r\n\r\n<struct>\r\n<name>Outer</name>\r\n<size>0x0</size>"
+                      "\r\n<value>\r\n<type>float</type>\r\n<offset>2</offset>\r\n<name>Inner</name>"
+                      "\r\n</value>\r\n\r\n<struct>\r\n<name>Inner</name>\r\n<size>0x0</size>"
+                      "\r\n\r\n</struct>\r\n\r\n</struct>");
+    QTest::newRow("reflexive with empty boxes names nothing twice")
+        << QStringList{"reflexive", "reflexive.Command1"}
+        << QByteArray("\r\n<value>\r\n<type>float</type>\r\n<offset></offset>\r\n<name></name>"
+                      "\r\n</value>\r\n\r\n<struct>\r\n<name></name>\r\n<size>0x0</size>");
+    QTest::newRow("entry and closing after the trailer")
+        << QStringList{"main.cmdEnd", "float", "float.Command1", "reflexive", "reflexive.Command2"}
+        << trailer + emptyFloat + "\r\n\r\n</struct>";
+}
+
+void tst_FieldEditors::editorEdgeCases()
+{
+    QFETCH(QStringList, script);
+    QFETCH(QByteArray, expected);
+    run(script);
+    QCOMPARE(text(), expected);
+}
+
+void tst_FieldEditors::windowRuleAsTheUserSeesIt()
+{
+    // Text typed by hand stays in front of what the editors append.
+    auto *area = control<PluginTextArea>(main, "txtWordProc");
+    area->setFocus();
+    QTest::keyClicks(area, "hand");
+    QTest::keyClick(area, Qt::Key_Return);
+
+    QWidget *first = open("float");
+    type("float", "Text1", "kept");
+    open("short");
+    QCOMPARE(open("float"), first);
+    QCOMPARE(test::openWindowCount("float"), 1);
+    QCOMPARE(control<QLineEdit>(first, "Text1")->text(), QString("kept"));
+    click("float", "Command1");
+    QCOMPARE(text(), QByteArray("hand\r\n\r\n<value>\r\n<type>float</type>\r\n<offset></offset>\r\n"
+                                "<name>kept</name>\r\n</value>"));
+    // The press changed nothing in the editor window.
+    QCOMPARE(control<QLineEdit>(first, "Text1")->text(), QString("kept"));
+    QVERIFY(test::openWindow("float") && test::openWindow("short"));
+
+    QPointer<QWidget> closed = first;
+    first->close();
+    QTRY_VERIFY(closed.isNull());
+    QWidget *again = open("float");
+    QCOMPARE(control<QLineEdit>(again, "Text1")->text(), QString());
+    QCOMPARE(control<QLineEdit>(again, "Text2")->text(), QString());
+    QVERIFY(test::openWindow("short"));
+}
+
+// An editor used after the user closed the main window brings a new main
+// window into view holding the appended fragment; the program still ends
+// when the last visible window closes.
+void tst_FieldEditors::closedMainWindowIsCreatedAgainAndShown()
+{
+    QWidget *editor = open("id16");
+    type("id16", "Text4", "7");
+    QPointer<frmMain> oldMain = main;
+    main->close();
+    QTRY_VERIFY(oldMain.isNull());
+
+    click("id16", "Command2");
+    frmMain *newMain = ui::liveWindow<frmMain>();
+    QVERIFY(newMain);
+    QVERIFY(newMain->isVisible());
+    QCOMPARE(bytes(newMain->pluginText()),
+             QByteArray("\r\n<option>\r\n<value>7</value>\r\n<name></name>\r\n</option>"));
+
+    bool runningAfterEditorClosed = false;
+    QTimer::singleShot(0, editor, [editor] { editor->close(); });
+    QTimer::singleShot(100, newMain, [&] {
+        runningAfterEditorClosed = true;
+        newMain->close();
+    });
+    QTimer safety;
+    connect(&safety, &QTimer::timeout, qApp, [] { QCoreApplication::exit(2); });
+    safety.start(10000);
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(runningAfterEditorClosed);
+}
+
+void tst_FieldEditors::windowDesign_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<QRect>("clientOnScreen");
+    QTest::addColumn<QStringList>("tabOrder");
+
+    const QStringList simple = {"Text1", "Text2", "Command1"};
+    QTest::newRow("float") << "float" << "Tagwright - Float" << twips(4770, 3900, 3180, 2205) << simple;
+    QTest::newRow("short") << "short" << "Tagwright - Short" << twips(4770, 3900, 3135, 2085) << simple;
+    QTest::newRow("frmstring") << "frmstring" << "Tagwright - string32"
+                               << twips(4770, 3900, 3180, 2055) << simple;
+    QTest::newRow("id16") << "id16" << "Tagwright - id16" << twips(4770, 3900, 3105, 4350)
+                          << QStringList{"Text1", "Text2", "Command1", "Command3", "Command2",
+                                         "Text4", "Text3"};
+    QTest::newRow("bitmask") << "bitmask" << "Tagwright - Bitmask32" << twips(4590, 3900, 3360, 4335)
+                             << QStringList{"Text1", "Text2", "Command1", "Text3", "Text4",
+                                            "Command2", "Command3"};
+    QTest::newRow("reflexive") << "reflexive" << "Tagwright - reflexive"
+                               << twips(4770, 3720, 3075, 3345)
+                               << QStringList{"Text1", "Text2", "Command1", "Command2"};
+}
+
+void tst_FieldEditors::windowDesign()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, title);
+    QFETCH(QRect, clientOnScreen);
+    QFETCH(QStringList, tabOrder);
+
+    QWidget *editor = open(window);
+    QCOMPARE(editor->windowTitle(), title);
+    QCOMPARE(editor->geometry(), clientOnScreen);
+    QCOMPARE(editor->minimumSize(), editor->maximumSize());
+    QCOMPARE(editor->parentWidget(), nullptr);
+    QVERIFY(editor->windowFlags().testFlag(Qt::Tool));
+    QVERIFY(!editor->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+
+    QStringList order;
+    QWidget *first = control(editor, "Text1");
+    QWidget *widget = first;
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus && widget != editor)
+            order << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != first);
+    QCOMPARE(order, tabOrder);
+    for (QPushButton *button : editor->findChildren<QPushButton *>())
+        QVERIFY(!button->isDefault() && !button->autoDefault());
+}
+
+void tst_FieldEditors::controlDesign_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry"); // relative to the window or to its frame
+    QTest::addColumn<QString>("caption");
+
+    auto row = [](const char *window, const char *name, QRect geometry, const char *caption = "") {
+        QTest::addRow("%s %s", window, name) << window << name << geometry << caption;
+    };
+    row("float", "Label1", twips(240, 240, 1215, 255), "Name:");
+    row("float", "Text1", twips(240, 480, 2775, 285));
+    row("float", "Label2", twips(240, 960, 1215, 255), "Offset:");
+    row("float", "Text2", twips(240, 1200, 2775, 285));
+    row("float", "Command1", twips(960, 1680, 1095, 375), "Submit");
+    for (const char *window : {"short", "frmstring"}) {
+        row(window, "Label1", twips(240, 120, 1215, 255), "Name:");
+        row(window, "Text1", twips(240, 360, 2775, 285));
+        row(window, "Label2", twips(240, 840, 1215, 255), "Offset:");
+        row(window, "Text2", twips(240, 1080, 2775, 285));
+        row(window, "Command1", twips(960, 1560, 1095, 375), "Submit");
+    }
+    row("id16", "Label1", twips(120, 120, 1215, 255), "Name:");
+    row("id16", "Text1", twips(120, 360, 2775, 285));
+    row("id16", "Label2", twips(120, 840, 1215, 255), "Offset:");
+    row("id16", "Text2", twips(120, 1080, 2775, 285));
+    row("id16", "Command1", twips(960, 1560, 1095, 495), "Submit");
+    row("id16", "Frame1", twips(120, 2280, 2775, 2055), "Options");
+    row("id16", "Label3", twips(240, 240, 1335, 255), "Value:");
+    row("id16", "Text4", twips(240, 480, 2415, 285));
+    row("id16", "Label6", twips(240, 840, 855, 255), "Name:");
+    row("id16", "Command2", twips(240, 1440, 975, 495), "Submit");
+    row("id16", "Command3", twips(1680, 1440, 975, 495), "End id16");
+    row("id16", "Text3", twips(360, 3360, 2415, 285));
+    row("bitmask", "Label1", twips(240, 120, 1215, 255), "Name:");
+    row("bitmask", "Text1", twips(240, 360, 2775, 285));
+    row("bitmask", "Label2", twips(240, 840, 1215, 255), "Offset:");
+    row("bitmask", "Text2", twips(240, 1080, 2775, 285));
+    row("bitmask", "Command1", twips(1080, 1560, 1095, 375), "Submit");
+    row("bitmask", "Frame1", twips(240, 1920, 2775, 2055), "Bits");
+    row("bitmask", "Label3", twips(240, 240, 1335, 255), "Bit:");
+    row("bitmask", "Text4", twips(240, 480, 2415, 285));
+    row("bitmask", "Label6", twips(240, 840, 855, 255), "Name:");
+    row("bitmask", "Command2", twips(240, 1440, 975, 495), "Submit");
+    row("bitmask", "Command3", twips(1680, 1440, 975, 495), "End Bitmask32");
+    row("bitmask", "Text3", twips(480, 3000, 2415, 285));
+    row("reflexive", "Label1", twips(120, 120, 1215, 255), "Name:");
+    row("reflexive", "Text1", twips(120, 360, 2775, 285));
+    row("reflexive", "Label2", twips(120, 840, 1215, 255), "Offset:");
+    row("reflexive", "Text2", twips(120, 1080, 2775, 285));
+    row("reflexive", "Command1", twips(240, 1560, 1095, 495), "Submit");
+    row("reflexive", "Command2", twips(1800, 1560, 1095, 495), "End Reflexive");
+    row("reflexive", "Label3", twips(120, 2160, 2895, 1215),
+        "Note: After clicking submit continue on with the reflexive by selecting either 'short', "
+        "'float', 'bitmask 32', 'id16', ect.  Too end the reflexive you MUST return to this "
+        "window and hit end relfexive.");
+}
+
+void tst_FieldEditors::controlDesign()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+
+    QWidget *editor = open(window);
+    QWidget *widget = control(editor, qPrintable(name));
+    QCOMPARE(widget->geometry(), geometry);
+    QVERIFY(widget->isVisible());
+
+    if (auto *label = qobject_cast<QLabel *>(widget)) {
+        QCOMPARE(label->text(), caption);
+        QVERIFY(label->wordWrap());
+        label->ensurePolished();
+        const bool noteLabel = window == "reflexive" && name == "Label3";
+        QCOMPARE(label->font().family(), noteLabel ? QApplication::font().family()
+                                                   : QString("MS Sans Serif"));
+        QCOMPARE(label->font().pointSizeF(), noteLabel ? QApplication::font().pointSizeF() : 9.75);
+    } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
+        QCOMPARE(button->text(), caption);
+    } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
+        QCOMPARE(edit->text(), QString());
+        QCOMPARE(edit->parentWidget()->childAt(edit->geometry().center()), edit);
+        // Text3 lies on the frame but belongs to the window, drawn above the frame.
+        if (name == "Text3")
+            QCOMPARE(edit->parentWidget(), editor);
+    } else {
+        QCOMPARE(widget->property("title").toString(), caption);
+    }
+}
+
+QTEST_MAIN(tst_FieldEditors)
+#include "tst_field_editors.moc"

@@ -1,0 +1,134 @@
+#include "frm_main.h"
+#include "test_support.h"
+#include "tut.h"
+#include "window_rule.h"
+
+#include <QApplication>
+#include <QLabel>
+#include <QPlainTextEdit>
+#include <QRadioButton>
+#include <QScrollBar>
+#include <QTest>
+
+using test::control;
+using test::twips;
+
+class tst_HelpWindows : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { test::closeAllWindows(); }
+
+    void tutorialTextAsWritten();
+    void tutorialWindowOnOpen();
+    void tutorialKeepsEditsUntilClosed();
+    void aboutOnceInFrontOfMain();
+
+private:
+    QWidget *showTutorial();
+    frmMain *main = nullptr;
+};
+
+void tst_HelpWindows::init()
+{
+    main = ui::showWindow<frmMain>();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+}
+
+QWidget *tst_HelpWindows::showTutorial()
+{
+    QTest::mouseClick(control<QRadioButton>(main, "opt7"), Qt::LeftButton);
+    return test::openWindow("tut");
+}
+
+void tst_HelpWindows::tutorialTextAsWritten()
+{
+    const QList<QByteArray> paragraphs = test::readFixture("tutorial_paragraphs.txt").trimmed().split('\n');
+    QCOMPARE(paragraphs.size(), 22);
+    const QByteArray text = tut::tutorialText().toLatin1();
+    QCOMPARE(text, paragraphs.join("\r\n\r\n"));
+    QCOMPARE(text.count("\r\n\r\n"), 21);
+    QCOMPARE(text.count("\r\n"), 42);
+    QVERIFY(text.startsWith("In this tutorial"));
+    QVERIFY(text.endsWith("and the period."));
+}
+
+void tst_HelpWindows::tutorialWindowOnOpen()
+{
+    QWidget *window = showTutorial();
+    QVERIFY(window);
+    QCOMPARE(window->windowTitle(), QString("How To Make Plugins"));
+    QCOMPARE(window->size(), twips(0, 0, 7395, 10305).size());
+    QCOMPARE(window->minimumSize(), window->maximumSize());
+    QVERIFY(window->windowFlags().testFlag(Qt::Tool));
+
+    auto *box = control<QPlainTextEdit>(window, "Text1");
+    QCOMPARE(box->geometry(), twips(120, 120, 7095, 10095));
+    box->ensurePolished();
+    QCOMPARE(box->font().family(), QString("MS Sans Serif"));
+    QCOMPARE(box->font().pointSizeF(), 9.75);
+    QCOMPARE(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
+    QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
+    QVERIFY(!box->isReadOnly());
+
+    // Each CR LF pair is one line break: one empty line between paragraphs.
+    const QList<QByteArray> paragraphs = test::readFixture("tutorial_paragraphs.txt").trimmed().split('\n');
+    QCOMPARE(box->toPlainText().toLatin1(), paragraphs.join("\n\n"));
+    QCOMPARE(box->document()->blockCount(), 43);
+    QCOMPARE(box->textCursor().position(), 0);
+    QCOMPARE(box->verticalScrollBar()->value(), 0);
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+}
+
+void tst_HelpWindows::tutorialKeepsEditsUntilClosed()
+{
+    QWidget *window = showTutorial();
+    auto *box = control<QPlainTextEdit>(window, "Text1");
+    QTest::keyClicks(box, "my note ");
+    const QString edited = box->toPlainText();
+    QVERIFY(edited.startsWith("my note In this tutorial"));
+
+    QTest::mouseClick(control<QRadioButton>(main, "opt7"), Qt::LeftButton);
+    QCOMPARE(test::openWindow("tut"), window);
+    QCOMPARE(test::openWindowCount("tut"), 1);
+    QCOMPARE(box->toPlainText(), edited);
+    QCOMPARE(QByteArray::fromStdString(main->pluginText()), QByteArray());
+
+    QPointer<QWidget> closed = window;
+    window->close();
+    QTRY_VERIFY(closed.isNull());
+    QWidget *again = showTutorial();
+    auto *fresh = control<QPlainTextEdit>(again, "Text1");
+    QVERIFY(fresh->toPlainText().startsWith("In this tutorial"));
+    QCOMPARE(fresh->textCursor().position(), 0);
+}
+
+void tst_HelpWindows::aboutOnceInFrontOfMain()
+{
+    test::chooseMenuItem(main, "mnuAbout", "mnuHelpA");
+    QWidget *window = test::openWindow("about");
+    QVERIFY(window);
+    test::chooseMenuItem(main, "mnuAbout", "mnuHelpA");
+    QCOMPARE(test::openWindowCount("about"), 1);
+    QCOMPARE(test::openWindow("about"), window);
+    QTRY_COMPARE(QApplication::activeWindow(), window);
+    QVERIFY(main->isVisible());
+
+    QCOMPARE(window->windowTitle(), QString("Tagwright - About"));
+    QCOMPARE(window->size(), twips(0, 0, 7065, 1080).size());
+    auto *byline = control<QLabel>(window, "Label1");
+    auto *credits = control<QLabel>(window, "Label2");
+    QCOMPARE(byline->geometry(), twips(1680, 120, 6495, 255));
+    QCOMPARE(credits->geometry(), twips(480, 360, 6375, 735));
+    QVERIFY(byline->text().startsWith("Tagwright by: "));
+    QVERIFY(byline->text().size() > QString("Tagwright by: ").size());
+    QVERIFY(credits->text().startsWith("This program is to create, edit, and save XML plugins for ORX ("));
+    QVERIFY(credits->text().contains(") and ZEV ("));
+    QVERIFY(credits->wordWrap() && byline->wordWrap());
+    QCOMPARE(credits->font(), QApplication::font());
+}
+
+QTEST_MAIN(tst_HelpWindows)
+#include "tst_help_windows.moc"

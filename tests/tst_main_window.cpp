@@ -1,0 +1,432 @@
+#include "frm_main.h"
+#include "plugin_text_area.h"
+#include "test_support.h"
+#include "window_rule.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QGroupBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QSignalSpy>
+#include <QTest>
+#include <QTimer>
+
+using test::control;
+using test::twips;
+
+namespace {
+
+const QStringList tagCodes = {
+    "actr", "actv", "ant!", "antr", "bipd", "bitm", "coll", "colo", "cont", "ctrl", "deca",
+    "DeLa", "devc", "dobc", "effe", "eqip", "fog ", "font", "foot", "grab", "glw!", "grhi",
+    "hmt ", "hud#", "hudg", "jpt!", "lens", "lifi", "ligh", "lsnd", "mach", "matg", "metr",
+    "mgs2", "mod2", "part", "pctl", "phys", "pphy", "proj", "rain", "sbsp", "scen", "scex",
+    "schi", "scnr", "senv", "sgla", "sky ", "smet", "snd!", "smde", "soso", "Soul", "spla",
+    "ssce", "str#", "tagc", "trak", "udlg", "unhi", "ustr", "vehi", "weap", "wind", "wphi"};
+
+// A window with one box, standing in for any window of the program.
+class StandIn : public QWidget {
+public:
+    StandIn()
+    {
+        setObjectName("standIn");
+        resize(200, 100);
+        box = new QLineEdit(this);
+    }
+    QLineEdit *box;
+};
+
+QByteArray bytes(std::string_view text) { return QByteArray(text.data(), qsizetype(text.size())); }
+
+} // namespace
+
+class tst_MainWindow : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { test::closeAllWindows(); }
+
+    void startUpState();
+    void designGeometry_data();
+    void designGeometry();
+    void fontsAndFrame();
+    void tabOrder();
+
+    void submit_data();
+    void submit();
+    void submitAndEndGiveHeaderAndTrailer();
+    void endPluginAppendsOnEveryPress();
+    void clearKeepsTagAndOptions();
+    void optionGroups();
+
+    void windowRuleKeepsOneInstance();
+    void lastClosedWindowEndsTheProgram();
+
+    void textAreaRoundTrip_data();
+    void textAreaRoundTrip();
+    void textAreaTypesCrLf();
+    void appendScrollsToEnd();
+
+private:
+    QPushButton *button(const char *name) { return control<QPushButton>(main, name); }
+    QByteArray text() const { return bytes(main->pluginText()); }
+
+    frmMain *main = nullptr;
+};
+
+void tst_MainWindow::init()
+{
+    main = ui::showWindow<frmMain>();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+}
+
+void tst_MainWindow::startUpState()
+{
+    QCOMPARE(main->windowTitle(), QString("Tagwright - Untitled"));
+    QCOMPARE(text(), QByteArray());
+    auto *combo = control<QComboBox>(main, "Combo1");
+    QCOMPARE(combo->currentText(), QString("Choose Tag"));
+    QCOMPARE(combo->currentIndex(), -1);
+    QStringList items;
+    for (int i = 0; i < combo->count(); ++i)
+        items << combo->itemText(i);
+    QCOMPARE(items, tagCodes);
+    for (QRadioButton *option : main->findChildren<QRadioButton *>())
+        QVERIFY2(!option->isChecked(), qPrintable(option->objectName()));
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY2(window == main || !window->isVisible(), qPrintable(window->objectName()));
+    QCOMPARE(main->focusWidget(), combo);
+}
+
+void tst_MainWindow::designGeometry_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QRect>("geometry");
+    QTest::addColumn<QString>("caption");
+
+    struct Row { const char *name; QRect twips; const char *caption; };
+    const Row rows[] = {
+        {"Label1", twips(120, 0, 2895, 615), "ORX/ZEV"},
+        {"Label2", twips(720, 600, 3495, 615), "Tagwright"},
+        {"cmd2", twips(120, 1680, 975, 495), "Launch Calculator"},
+        {"cmd3", twips(1080, 1680, 975, 495), "Launch Geurilla"},
+        {"Command1", twips(2040, 1680, 975, 495), "Launch ORX"},
+        {"Command2", twips(3000, 1680, 975, 495), "Launch ZEV"},
+        {"Command3", twips(1080, 2160, 975, 495), "Launch Hex"},
+        {"cmdNew", twips(2040, 2160, 975, 495), "Clear XML File"},
+        {"Frame1", twips(4320, 120, 3375, 2415), "Plugin"},
+        {"cmdSUbmit", twips(6480, 840, 975, 495), "Submit"},
+        {"cmdEnd", twips(6480, 1800, 975, 495), "End Plugin"},
+        {"opt7", twips(5160, 2640, 1335, 255), "Show Tutorial"},
+        {"txtWordProc", twips(120, 3120, 7575, 3735), ""},
+        // Inside the frame, relative to it.
+        {"Combo1", twips(120, 240, 2295, 315), "Choose Tag"},
+        {"Option1", twips(120, 720, 735, 255), "float"},
+        {"Option2", twips(120, 960, 855, 255), "short"},
+        {"Option3", twips(120, 1200, 735, 255), "id16"},
+        {"Option4", twips(120, 1440, 1215, 255), "bitmask32"},
+        {"Option6", twips(120, 1680, 975, 255), "string32"},
+        {"Option5", twips(120, 1920, 975, 255), "reflexive"},
+        // Lines: one pixel thick, from point to point.
+        {"Line1", QRect(0, 200, 272, 1), ""},
+        {"Line3", QRect(272, 200, 248, 1), ""},
+        {"Line2", QRect(272, -48, 1, 248), ""},
+    };
+    for (const Row &row : rows)
+        QTest::newRow(row.name) << QString(row.name) << row.twips << QString(row.caption);
+}
+
+void tst_MainWindow::designGeometry()
+{
+    QFETCH(QString, name);
+    QFETCH(QRect, geometry);
+    QFETCH(QString, caption);
+
+    QWidget *widget = control(main, qPrintable(name));
+    QCOMPARE(widget->geometry(), geometry);
+    QVERIFY(widget->isVisible());
+    const QVariant text = widget->property(qobject_cast<QGroupBox *>(widget) ? "title"
+                                           : qobject_cast<QComboBox *>(widget) ? "currentText"
+                                                                               : "text");
+    if (!caption.isEmpty())
+        QCOMPARE(text.toString(), caption);
+
+    // Submit and End Plugin lie on the frame but belong to the window and are
+    // drawn above it.
+    if (name == "cmdSUbmit" || name == "cmdEnd") {
+        QCOMPARE(widget->parentWidget(), control(main, "Frame1")->parentWidget());
+        const QPoint centre = widget->geometry().center();
+        QCOMPARE(widget->parentWidget()->childAt(centre), widget);
+    }
+}
+
+void tst_MainWindow::fontsAndFrame()
+{
+    QCOMPARE(main->centralWidget()->size(), twips(0, 0, 7815, 7035).size());
+    QCOMPARE(main->minimumSize(), main->maximumSize());
+    QVERIFY(main->windowFlags().testFlag(Qt::Tool));
+    QVERIFY(!main->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY(!main->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
+    QVERIFY(main->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+
+    for (const char *name : {"Label1", "Label2"}) {
+        QWidget *label = control(main, name);
+        label->ensurePolished();
+        QCOMPARE(label->font().family(), QString("Impact"));
+        QCOMPARE(label->font().pointSizeF(), 26.25);
+        QCOMPARE(label->font().weight(), QFont::Normal);
+        QVERIFY(!label->font().italic() && !label->font().underline());
+    }
+    QWidget *area = control(main, "txtWordProc");
+    QCOMPARE(area->font().family(), QString("MS Sans Serif"));
+    QCOMPARE(area->font().pointSizeF(), 9.75);
+
+    QMenuBar *bar = main->menuBar();
+    QStringList menus;
+    for (QAction *menu : bar->actions())
+        menus << menu->text();
+    QCOMPARE(menus, (QStringList{"Menu", "Help"}));
+    QCOMPARE(control<QMenu>(main, "mnu")->actions(),
+             (QList<QAction *>{control<QAction>(main, "mnuSave"),
+                               control<QAction>(main, "mnuLoad")}));
+    QCOMPARE(control<QMenu>(main, "mnuAbout")->actions(),
+             QList<QAction *>{control<QAction>(main, "mnuHelpA")});
+    QCOMPARE(control<QAction>(main, "mnuSave")->text(), QString("Save As"));
+    QCOMPARE(control<QAction>(main, "mnuLoad")->text(), QString("Load"));
+    QCOMPARE(control<QAction>(main, "mnuHelpA")->text(), QString("About"));
+}
+
+void tst_MainWindow::tabOrder()
+{
+    const QStringList expected = {"Combo1",  "cmd2",    "cmd3",    "Command1", "Command2",
+                                  "txtWordProc", "cmdNew", "cmdEnd", "cmdSUbmit", "Option6",
+                                  "Option5", "Option4", "Option3", "Option2",  "Option1",
+                                  "opt7",    "Command3"};
+    QStringList order;
+    QWidget *widget = control(main, "Combo1");
+    do {
+        if (widget->focusPolicy() & Qt::TabFocus && !widget->objectName().isEmpty()
+            && widget->isVisibleTo(main) && widget->window() == main && widget != main)
+            order << widget->objectName();
+        widget = widget->nextInFocusChain();
+    } while (widget != control(main, "Combo1"));
+    QCOMPARE(order, expected);
+    for (const char *button : {"cmd2", "cmdSUbmit", "cmdEnd", "cmdNew"})
+        QVERIFY(!control<QPushButton>(main, button)->isDefault());
+}
+
+void tst_MainWindow::submit_data()
+{
+    QTest::addColumn<QString>("typed"); // null: leave the chooser untouched
+    QTest::addColumn<int>("downPresses"); // choose from the list with the arrow key
+    QTest::addColumn<QByteArray>("tagLine");
+
+    QTest::newRow("untouched") << QString() << 0 << QByteArray("<tag>Choose Tag</tag>");
+    QTest::newRow("typed with spaces and case") << QString(" My Tag  x") << 0
+                                                << QByteArray("<tag> My Tag  x</tag>");
+    QTest::newRow("empty") << QString("") << 0 << QByteArray("<tag></tag>");
+    QTest::newRow("fog chosen from the list keeps its space") << QString() << 17
+                                                             << QByteArray("<tag>fog </tag>");
+    QTest::newRow("first code") << QString() << 1 << QByteArray("<tag>actr</tag>");
+}
+
+void tst_MainWindow::submit()
+{
+    QFETCH(QString, typed);
+    QFETCH(int, downPresses);
+    QFETCH(QByteArray, tagLine);
+
+    auto *combo = control<QComboBox>(main, "Combo1");
+    auto *area = control<PluginTextArea>(main, "txtWordProc");
+    QTest::keyClicks(area, "hand typed");
+    combo->setFocus();
+    if (!typed.isNull()) {
+        combo->lineEdit()->selectAll();
+        QTest::keyClick(combo, Qt::Key_Delete);
+        QTest::keyClicks(combo, typed);
+    }
+    for (int i = 0; i < downPresses; ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
+
+    QTest::mouseClick(button("cmdSUbmit"), Qt::LeftButton);
+    QTest::mouseClick(button("cmdSUbmit"), Qt::LeftButton);
+    QCOMPARE(text(), "<plugin>\r\n" + tagLine + "\r\n<struct>\r\n<name>Main</name>\r\n<size>0</size>");
+    QCOMPARE(main->windowTitle(), QString("Tagwright - Untitled"));
+}
+
+void tst_MainWindow::submitAndEndGiveHeaderAndTrailer()
+{
+    auto *combo = control<QComboBox>(main, "Combo1");
+    combo->setFocus();
+    for (int i = 0; i < 17; ++i)
+        QTest::keyClick(combo, Qt::Key_Down);
+    QTest::mouseClick(button("cmdSUbmit"), Qt::LeftButton);
+    QTest::mouseClick(button("cmdEnd"), Qt::LeftButton);
+
+    const QList<QByteArray> lines = test::examplePlugin().split('\n');
+    QByteArray expected = lines.mid(0, 5).join('\n') + '\n' + lines.mid(39).join('\n');
+    QCOMPARE(text(), expected);
+}
+
+void tst_MainWindow::endPluginAppendsOnEveryPress()
+{
+    QTest::mouseClick(button("cmdEnd"), Qt::LeftButton);
+    QTest::mouseClick(button("cmdEnd"), Qt::LeftButton);
+    const QByteArray trailer = "\r\n" + test::examplePlugin().split('\n').mid(39).join('\n');
+    QCOMPARE(text(), trailer + trailer);
+    QVERIFY(text().startsWith("\r\n<value>\r\n"));
+    QVERIFY(text().endsWith("</struct>\r\n</plugin>"));
+}
+
+void tst_MainWindow::clearKeepsTagAndOptions()
+{
+    auto *combo = control<QComboBox>(main, "Combo1");
+    combo->lineEdit()->selectAll();
+    QTest::keyClicks(combo, "weap");
+    QTest::mouseClick(button("cmdSUbmit"), Qt::LeftButton);
+    QTest::mouseClick(control<QRadioButton>(main, "opt7"), Qt::LeftButton);
+    main->setWindowTitle("Tagwright - old.xml");
+
+    QTest::mouseClick(button("cmdNew"), Qt::LeftButton);
+    QCOMPARE(text(), QByteArray());
+    QCOMPARE(main->windowTitle(), QString("Tagwright - Untitled"));
+    QCOMPARE(combo->currentText(), QString("weap"));
+    QVERIFY(control<QRadioButton>(main, "opt7")->isChecked());
+}
+
+void tst_MainWindow::optionGroups()
+{
+    auto *option1 = control<QRadioButton>(main, "Option1");
+    auto *option2 = control<QRadioButton>(main, "Option2");
+    auto *tutorial = control<QRadioButton>(main, "opt7");
+
+    QTest::mouseClick(tutorial, Qt::LeftButton);
+    QTest::mouseClick(option1, Qt::LeftButton);
+    QVERIFY(option1->isChecked() && tutorial->isChecked());
+    QTest::mouseClick(option2, Qt::LeftButton);
+    QVERIFY(!option1->isChecked() && option2->isChecked() && tutorial->isChecked());
+    QTest::mouseClick(tutorial, Qt::LeftButton);
+    QVERIFY(tutorial->isChecked());
+    QVERIFY(option2->isChecked());
+    // Each field option opened its own window; neither closed the other.
+    QCOMPARE(test::openWindowCount("float"), 1);
+    QCOMPARE(test::openWindowCount("short"), 1);
+    QCOMPARE(test::openWindowCount("tut"), 1);
+}
+
+void tst_MainWindow::windowRuleKeepsOneInstance()
+{
+    StandIn *first = ui::showWindow<StandIn>();
+    QVERIFY(QTest::qWaitForWindowExposed(first));
+    QVERIFY(first->isVisible());
+    QCOMPARE(first->parentWidget(), nullptr);
+    QCOMPARE(first->minimumSize(), first->maximumSize());
+    QTest::keyClicks(first->box, "kept");
+
+    QCOMPARE(ui::showWindow<StandIn>(), first);
+    QCOMPARE(first->box->text(), QString("kept"));
+    QCOMPARE(test::openWindowCount("standIn"), 1);
+
+    QSignalSpy destroyed(first, &QObject::destroyed);
+    QVERIFY(first->close());
+    QTRY_COMPARE(destroyed.count(), 1);
+    QVERIFY(ui::liveWindow<StandIn>().isNull());
+
+    StandIn *second = ui::showWindow<StandIn>();
+    QVERIFY(second->isVisible());
+    QCOMPARE(second->box->text(), QString());
+    QCOMPARE(test::openWindowCount("standIn"), 1);
+}
+
+// The event loop runs as in the program: closing the main window while another
+// window is open must not end it; closing the last one must.
+void tst_MainWindow::lastClosedWindowEndsTheProgram()
+{
+    StandIn *other = ui::showWindow<StandIn>();
+    bool runningAfterMainClosed = false;
+    QTimer::singleShot(0, main, [this] { main->close(); });
+    QTimer::singleShot(100, other, [&] {
+        runningAfterMainClosed = true;
+        QVERIFY(ui::liveWindow<frmMain>().isNull());
+        other->close();
+    });
+    QTimer safety;
+    safety.setSingleShot(true);
+    connect(&safety, &QTimer::timeout, qApp, [] { QCoreApplication::exit(2); });
+    safety.start(10000);
+
+    QCOMPARE(QApplication::exec(), 0);
+    QVERIFY(runningAfterMainClosed);
+    QVERIFY(safety.isActive());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QVERIFY(ui::liveWindow<StandIn>().isNull());
+}
+
+void tst_MainWindow::textAreaRoundTrip_data()
+{
+    QTest::addColumn<QByteArray>("before");
+    QTest::addColumn<QByteArray>("text");
+
+    QTest::newRow("CR LF") << QByteArray() << QByteArray("a\r\nb\r\n");
+    QTest::newRow("lone LF and lone CR") << QByteArray() << QByteArray("a\nb\rc\n\r");
+    QTest::newRow("tabs and NUL") << QByteArray() << QByteArray("\ta\0b\0\r\n\0", 9);
+    QTest::newRow("non-ASCII") << QByteArray() << QByteArray("caf\xc3\xa9 \xe2\x80\x93 \xe2\x82\xac \xf0\x9f\x98\x80");
+    QTest::newRow("replaces a longer text") << QByteArray("something long\r\n") << QByteArray("so");
+    QTest::newRow("extends the text") << QByteArray("<plugin>") << QByteArray("<plugin>\r\n<tag>");
+    QTest::newRow("empty after text") << QByteArray("x") << QByteArray();
+    QByteArray longLines;
+    for (int line = 0; line < 10; ++line)
+        longLines += QByteArray(1 << 20, char('a' + line)) + "\r\n";
+    QTest::newRow("10 MB in very long lines") << QByteArray("<plugin>") << longLines;
+}
+
+void tst_MainWindow::textAreaRoundTrip()
+{
+    QFETCH(QByteArray, before);
+    QFETCH(QByteArray, text);
+
+    auto *area = control<PluginTextArea>(main, "txtWordProc");
+    area->setPluginText(before.toStdString());
+    area->setPluginText(std::string_view(text.constData(), text.size()));
+    QCOMPARE(bytes(area->textView()), text);
+    QCOMPARE(this->text(), text);
+}
+
+void tst_MainWindow::textAreaTypesCrLf()
+{
+    auto *area = control<PluginTextArea>(main, "txtWordProc");
+    area->setFocus();
+    QTest::keyClicks(area, "ab");
+    QTest::keyClick(area, Qt::Key_Return);
+    QTest::keyClicks(area, "c");
+    QCOMPARE(text(), QByteArray("ab\r\nc"));
+    QCOMPARE(area->wrapMode(), QsciScintilla::WrapNone);
+    QCOMPARE(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QCOMPARE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
+    QVERIFY(!area->isReadOnly());
+}
+
+void tst_MainWindow::appendScrollsToEnd()
+{
+    auto *area = control<PluginTextArea>(main, "txtWordProc");
+    std::string many;
+    for (int line = 0; line < 300; ++line)
+        many += "line\r\n";
+    area->setPluginText(many);
+    QCOMPARE(area->firstVisibleLine(), 0);
+
+    QTest::mouseClick(button("cmdEnd"), Qt::LeftButton);
+    const int lastLine = area->lines() - 1;
+    const long onScreen = area->SendScintilla(QsciScintilla::SCI_LINESONSCREEN);
+    QVERIFY(onScreen > 1);
+    QVERIFY2(area->firstVisibleLine() + onScreen > lastLine,
+             qPrintable(QString("first visible %1, last line %2").arg(area->firstVisibleLine()).arg(lastLine)));
+}
+
+QTEST_MAIN(tst_MainWindow)
+#include "tst_main_window.moc"

@@ -1,0 +1,121 @@
+#include "field_editors.h"
+
+#include "frm_main.h"
+#include "plugin_text.h"
+
+#include "ui_bitmask.h"
+#include "ui_float.h"
+#include "ui_frmstring.h"
+#include "ui_id16.h"
+#include "ui_reflexive.h"
+#include "ui_short.h"
+
+#include <QLatin1StringView>
+#include <QLineEdit>
+#include <QPushButton>
+
+#include <string>
+
+namespace {
+
+// A field string: the box's text exactly as it stands.
+std::string fieldString(const QLineEdit *box) { return box->text().toStdString(); }
+
+// On each click the main window's plugin text becomes compute(old text);
+// compute reads the boxes it needs.
+template <class Compute>
+void onClick(QPushButton *button, Compute compute)
+{
+    QObject::connect(button, &QPushButton::clicked, button,
+                     [compute] { frmMain::instance()->changePluginText(compute); });
+}
+
+// uic names setupUi's parameter after the form's top widget, so the forms of
+// the windows called float and short use a stand-in name there. The object
+// name is set first; setupUi keeps a name that is already set.
+template <class Form>
+Form setUpForm(QWidget *window, const char *windowName)
+{
+    window->setObjectName(QLatin1StringView(windowName));
+    Form form;
+    form.setupUi(window);
+    return form;
+}
+
+// A button that appends a fragment built from a name and an offset box; the
+// offset is read first.
+template <class Operation>
+void onNamedClick(QPushButton *button, Operation operation, QLineEdit *name, QLineEdit *offset)
+{
+    onClick(button, [operation, name, offset](std::string text) {
+        const std::string offsetText = fieldString(offset);
+        return operation(std::move(text), fieldString(name), offsetText);
+    });
+}
+
+// The three simple editors differ only in their form and their value type.
+template <class Form>
+void setUpValueEditor(QWidget *window, const char *windowName, core::ValueType type)
+{
+    const Form form = setUpForm<Form>(window, windowName);
+    onNamedClick(
+        form.Command1,
+        [type](std::string text, std::string_view name, std::string_view offset) {
+            return core::AppendValueEntry(std::move(text), type, name, offset);
+        },
+        form.Text1, form.Text2);
+}
+
+using FieldOperation = std::string (*)(std::string, std::string_view, std::string_view);
+
+// id16 and bitmask32 differ only in their form and their two operations:
+// Command1 opens the value, Command2 appends one option or bit (its value
+// read before its name), Command3 closes the value.
+template <class Form>
+void setUpListEditor(QWidget *window, const char *windowName, FieldOperation opening,
+                     FieldOperation entry)
+{
+    const Form form = setUpForm<Form>(window, windowName);
+    onNamedClick(form.Command1, opening, form.Text1, form.Text2);
+    onClick(form.Command2, [entry, value = form.Text4, name = form.Text3](std::string text) {
+        const std::string valueText = fieldString(value);
+        return entry(std::move(text), valueText, fieldString(name));
+    });
+    onClick(form.Command3, &core::AppendValueClosing);
+}
+
+} // namespace
+
+FloatWindow::FloatWindow()
+{
+    setUpValueEditor<Ui::FloatForm>(this, "float", core::ValueType::Float);
+}
+
+ShortWindow::ShortWindow()
+{
+    setUpValueEditor<Ui::ShortForm>(this, "short", core::ValueType::Short);
+}
+
+frmstring::frmstring()
+{
+    setUpValueEditor<Ui::StringForm>(this, "frmstring", core::ValueType::String32);
+}
+
+id16::id16()
+{
+    setUpListEditor<Ui::Id16Form>(this, "id16", &core::AppendId16Opening,
+                                  &core::AppendOptionEntry);
+}
+
+bitmask::bitmask()
+{
+    setUpListEditor<Ui::BitmaskForm>(this, "bitmask", &core::AppendBitmask32Opening,
+                                     &core::AppendBitEntry);
+}
+
+reflexive::reflexive()
+{
+    const auto form = setUpForm<Ui::ReflexiveForm>(this, "reflexive");
+    onNamedClick(form.Command1, &core::AppendReflexiveOpening, form.Text1, form.Text2);
+    onClick(form.Command2, &core::AppendReflexiveClosing);
+}

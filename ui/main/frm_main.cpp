@@ -1,0 +1,94 @@
+#include "frm_main.h"
+
+#include "ui_frm_main.h"
+
+#include "about.h"
+#include "field_editors.h"
+#include "plugin_text.h"
+#include "tut.h"
+#include "window_rule.h"
+
+#include <QMenuBar>
+#include <QRadioButton>
+
+frmMain::frmMain(QWidget *parent)
+    : QMainWindow(parent)
+    , ui(std::make_unique<Ui::frmMain>())
+{
+    ui->setupUi(this);
+    // The form's size is the client area; the menu bar comes on top of it.
+    resize(width(), height() + menuBar()->sizeHint().height());
+
+    // The tag chooser starts with no code chosen, showing its prompt, and
+    // takes what is typed exactly: no completion, no additions to the list.
+    ui->Combo1->setEditText(QStringLiteral("Choose Tag"));
+    ui->Combo1->setCompleter(nullptr);
+    ui->Combo1->setFocus();
+
+    connect(ui->cmdSUbmit, &QPushButton::clicked, this, &frmMain::submitPlugin);
+    connect(ui->cmdEnd, &QPushButton::clicked, this, &frmMain::endPlugin);
+    connect(ui->cmdNew, &QPushButton::clicked, this, &frmMain::clearPlugin);
+    connectOption(ui->Option1, [] { ui::showWindow<FloatWindow>(); });
+    connectOption(ui->Option2, [] { ui::showWindow<ShortWindow>(); });
+    connectOption(ui->Option3, [] { ui::showWindow<id16>(); });
+    connectOption(ui->Option4, [] { ui::showWindow<bitmask>(); });
+    connectOption(ui->Option5, [] { ui::showWindow<reflexive>(); });
+    connectOption(ui->Option6, [] { ui::showWindow<frmstring>(); });
+    connect(ui->opt7, &QRadioButton::clicked, this, [] { ui::showWindow<tut>(); });
+    connect(ui->mnuHelpA, &QAction::triggered, this, &frmMain::showAbout);
+}
+
+frmMain::~frmMain() = default;
+
+frmMain *frmMain::instance()
+{
+    if (frmMain *live = ui::liveWindow<frmMain>())
+        return live;
+    return ui::showWindow<frmMain>();
+}
+
+std::string frmMain::pluginText() const
+{
+    return ui->txtWordProc->pluginText();
+}
+
+void frmMain::setPluginText(std::string_view text)
+{
+    ui->txtWordProc->setPluginText(text);
+}
+
+void frmMain::submitPlugin()
+{
+    setPluginText(core::PluginHeaderText(ui->Combo1->currentText().toStdString()));
+}
+
+void frmMain::endPlugin()
+{
+    changePluginText(&core::AppendPluginTrailer);
+}
+
+void frmMain::clearPlugin()
+{
+    setPluginText({});
+    showFileInTitle(QStringLiteral("Untitled"));
+}
+
+void frmMain::showAbout()
+{
+    ui::showWindow<frmMain>();
+    ui::showWindow<about>();
+}
+
+// A field option shows its editor when a click leaves it selected.
+void frmMain::connectOption(QRadioButton *option, void (*show)())
+{
+    connect(option, &QRadioButton::clicked, this, [option, show] {
+        if (option->isChecked())
+            show();
+    });
+}
+
+void frmMain::showFileInTitle(const QString &fileTitle)
+{
+    setWindowTitle(QStringLiteral("Tagwright - ") + fileTitle);
+}

@@ -1,0 +1,50 @@
+// The main window: the plugin text, the tag chooser, the field and help
+// options, the file menu and the companion program buttons.
+#pragma once
+
+#include <QMainWindow>
+
+#include <memory>
+#include <string>
+#include <string_view>
+
+class QRadioButton;
+
+namespace Ui {
+class frmMain;
+}
+
+class frmMain : public QMainWindow {
+    Q_OBJECT
+
+public:
+    explicit frmMain(QWidget *parent = nullptr);
+    ~frmMain() override;
+
+    // The single main window. If the user has closed it while an editor
+    // window stays open, a new one is created and shown, so what the editor
+    // appends lands where the user can see and save it.
+    static frmMain *instance();
+
+    // The plugin text: the whole text of the text area, as UTF-8.
+    std::string pluginText() const;
+    void setPluginText(std::string_view text);
+
+    // Every change to the document: read the whole text, compute the new
+    // one, write it back.
+    template <class Compute>
+    void changePluginText(Compute compute)
+    {
+        setPluginText(compute(pluginText()));
+    }
+
+private:
+    void submitPlugin();
+    void endPlugin();
+    void clearPlugin();
+    void showAbout();
+    void connectOption(QRadioButton *option, void (*show)());
+    void showFileInTitle(const QString &fileTitle);
+
+    std::unique_ptr<Ui::frmMain> ui;
+};

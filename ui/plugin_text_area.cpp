@@ -1,0 +1,53 @@
+#include "plugin_text_area.h"
+
+#include <QFont>
+
+PluginTextArea::PluginTextArea(QWidget *parent)
+    : QsciScintilla(parent)
+{
+    setUtf8(true);
+    setEolMode(EolWindows); // Enter types CR LF, the plugin text's line end
+    setEolVisibility(false);
+    setWrapMode(WrapNone);
+    for (int margin = 0; margin < 5; ++margin)
+        setMarginWidth(margin, 0);
+    setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
+    SendScintilla(SCI_SETSCROLLWIDTH, 1);
+    SendScintilla(SCI_SETSCROLLWIDTHTRACKING, true);
+
+    QFont font(QStringLiteral("MS Sans Serif"));
+    font.setPointSizeF(9.75);
+    font.setWeight(QFont::Normal);
+    setFont(font);
+}
+
+std::string_view PluginTextArea::textView() const
+{
+    const auto length = static_cast<std::size_t>(SendScintilla(SCI_GETLENGTH));
+    if (length == 0)
+        return {};
+    // The character pointer closes Scintilla's gap, so the bytes are contiguous.
+    return {static_cast<const char *>(SendScintillaPtrResult(SCI_GETCHARACTERPOINTER)), length};
+}
+
+void PluginTextArea::setPluginText(std::string_view text)
+{
+    const std::string_view old = textView();
+    const bool extendsOld = !old.empty() && text.starts_with(old);
+    const std::size_t oldLength = old.size();
+
+    SendScintilla(SCI_SETUNDOCOLLECTION, false);
+    if (extendsOld) {
+        const std::string_view tail = text.substr(oldLength);
+        SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(tail.size()), tail.data());
+        SendScintilla(SCI_GOTOPOS, static_cast<unsigned long>(text.size()));
+    } else {
+        SendScintilla(SCI_CLEARALL);
+        // The length-taking call: the text may hold NUL bytes.
+        SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
+        SendScintilla(SCI_GOTOPOS, 0ul);
+    }
+    SendScintilla(SCI_EMPTYUNDOBUFFER);
+    SendScintilla(SCI_SETUNDOCOLLECTION, true);
+}

@@ -1,0 +1,26 @@
+// The main window's text area: holds the plugin text exactly, byte for byte.
+#pragma once
+
+#include <Qsci/qsciscintilla.h>
+
+#include <string>
+#include <string_view>
+
+class PluginTextArea : public QsciScintilla {
+    Q_OBJECT
+
+public:
+    explicit PluginTextArea(QWidget *parent = nullptr);
+
+    // The whole text as UTF-8 bytes, exactly as held: line ends, NUL bytes and
+    // all. The view is valid until the text changes.
+    std::string_view textView() const;
+    std::string pluginText() const { return std::string(textView()); }
+
+    // Replaces the whole text. Programmatic writes are not undoable, and the
+    // user's undo history ends here. When the new text extends the old one,
+    // only the tail is handed to the editor, and the end is scrolled into
+    // view so the user sees what was appended; any other text is shown from
+    // its start.
+    void setPluginText(std::string_view text);
+};

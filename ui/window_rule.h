@@ -1,0 +1,45 @@
+// Showing a window: one rule for every window of the program.
+//
+// Each window type has at most one live instance. Showing creates it on first
+// use, gives it the shared window style, and brings it to the front as the
+// active window; showing it again only brings it forward, with its controls as
+// the user left them. A window the user closes is deleted with everything typed
+// into it, and the next show creates a fresh one. No window has an owner, and
+// the application ends when the last of them is closed.
+#pragma once
+
+#include <QPointer>
+#include <QWidget>
+
+namespace ui {
+
+// Fixed dialog frame without minimise or maximise button and without a
+// taskbar button; the size the form was designed with, locked; the screen
+// position of the client area where the form asks for one (the dynamic
+// property "screenPosition"); deleted on close; counted for quitting.
+void prepareWindow(QWidget *window);
+
+// Makes the window visible, raises it and activates it.
+void present(QWidget *window);
+
+// The live instance of a window type, or null when there is none.
+template <class Window>
+QPointer<Window> &liveWindow()
+{
+    static QPointer<Window> window;
+    return window;
+}
+
+template <class Window>
+Window *showWindow()
+{
+    QPointer<Window> &window = liveWindow<Window>();
+    if (!window) {
+        window = new Window;
+        prepareWindow(window);
+    }
+    present(window);
+    return window;
+}
+
+} // namespace ui

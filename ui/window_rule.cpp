@@ -1,7 +1,5 @@
 #include "window_rule.h"
 
-#include "font_substitutes.h"
-
 #include <QPoint>
 #include <QRect>
 #include <QVariant>
@@ -10,8 +8,6 @@ namespace ui {
 
 void prepareWindow(QWidget *window)
 {
-    installFontSubstitutes();
-
     // Qt::Tool keeps the window off the taskbar. Only a title and a close
     // button (with the system menu) are asked for, and the fixed size hint
     // keeps Windows from drawing a resizable border.

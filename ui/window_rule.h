@@ -8,6 +8,8 @@
 // the application ends when the last of them is closed.
 #pragma once
 
+#include "design_fonts.h"
+
 #include <QPointer>
 #include <QWidget>
 
@@ -35,6 +37,7 @@ Window *showWindow()
 {
     QPointer<Window> &window = liveWindow<Window>();
     if (!window) {
+        installDesignFonts();
         window = new Window;
         prepareWindow(window);
     }

@@ -1,11 +1,12 @@
-#include "font_substitutes.h"
+#include "design_fonts.h"
 
+#include <QApplication>
 #include <QFont>
 #include <QStringList>
 
 namespace ui {
 
-void installFontSubstitutes()
+void installDesignFonts()
 {
     static const bool installed = [] {
         // Tried in order when the named family is missing.
@@ -17,6 +18,9 @@ void installFontSubstitutes()
                                    {QStringLiteral("Anton"), QStringLiteral("League Gothic"),
                                     QStringLiteral("Liberation Sans Narrow"),
                                     QStringLiteral("DejaVu Sans Condensed")});
+        // The places and sizes of the forms are made for this face and size;
+        // a larger default font would cut captions off.
+        QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
         return true;
     }();
     (void)installed;

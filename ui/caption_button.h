@@ -1,0 +1,16 @@
+// A command button whose caption wraps at word boundaries when it is wider
+// than the button, as the design's narrow buttons ("Launch Calculator")
+// expect; QPushButton would cut it off.
+#pragma once
+
+#include <QPushButton>
+
+class CaptionButton : public QPushButton {
+    Q_OBJECT
+
+public:
+    using QPushButton::QPushButton;
+
+protected:
+    void paintEvent(QPaintEvent *event) override;
+};

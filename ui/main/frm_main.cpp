@@ -3,12 +3,15 @@
 #include "ui_frm_main.h"
 
 #include "about.h"
+#include "ansi_text_file.h"
 #include "field_editors.h"
 #include "plugin_text.h"
 #include "tut.h"
 #include "window_rule.h"
 
+#include <QDir>
 #include <QMenuBar>
+#include <QMessageBox>
 #include <QRadioButton>
 
 frmMain::frmMain(QWidget *parent)
@@ -36,6 +39,8 @@ frmMain::frmMain(QWidget *parent)
     connectOption(ui->Option6, [] { ui::showWindow<frmstring>(); });
     connect(ui->opt7, &QRadioButton::clicked, this, [] { ui::showWindow<tut>(); });
     connect(ui->mnuHelpA, &QAction::triggered, this, &frmMain::showAbout);
+    connect(ui->mnuSave, &QAction::triggered, this, &frmMain::saveAs);
+    connect(ui->mnuLoad, &QAction::triggered, this, &frmMain::load);
 }
 
 frmMain::~frmMain() = default;
@@ -77,6 +82,45 @@ void frmMain::showAbout()
 {
     ui::showWindow<frmMain>();
     ui::showWindow<about>();
+}
+
+// Both file commands set up the shared dialog the same way; a cancel counts
+// as a failure and ends the command.
+bool frmMain::choosePluginFile(const QString &filter, qint16 filterIndex,
+                               bool (platform::CommonDialog::*show)())
+{
+    cdbWordProc.setCancelError(true);
+    cdbWordProc.setFilter(filter);
+    cdbWordProc.setFilterIndex(filterIndex);
+    return (cdbWordProc.*show)();
+}
+
+// The plugin file is replaced only once the whole text is written; a failed
+// save leaves the file as it was, keeps the title, and says so.
+void frmMain::saveAs()
+{
+    if (!choosePluginFile(QStringLiteral("XML Files (*.xml)|*xml|"), 12, &platform::CommonDialog::showSave))
+        return;
+    const QString path = cdbWordProc.fileName();
+    if (const auto failure = platform::writeAnsiTextFile(path, pluginText())) {
+        QMessageBox::warning(this, windowTitle(),
+                             tr("The plugin was not saved to %1.\n\n%2")
+                                 .arg(QDir::toNativeSeparators(path), *failure));
+        return;
+    }
+    showFileInTitle(cdbWordProc.fileTitle());
+}
+
+// Any file is taken whole; one that cannot be read changes nothing.
+void frmMain::load()
+{
+    if (!choosePluginFile(QStringLiteral("XML Files (*.xml)|*Xml|"), 9, &platform::CommonDialog::showOpen))
+        return;
+    const std::optional<std::string> text = platform::readAnsiTextFile(cdbWordProc.fileName());
+    if (!text)
+        return;
+    setPluginText(*text);
+    showFileInTitle(cdbWordProc.fileTitle());
 }
 
 // A field option shows its editor when a click leaves it selected.

@@ -2,6 +2,8 @@
 // options, the file menu and the companion program buttons.
 #pragma once
 
+#include "common_dialog.h"
+
 #include <QMainWindow>
 
 #include <memory>
@@ -43,8 +45,13 @@ private:
     void endPlugin();
     void clearPlugin();
     void showAbout();
+    void saveAs();
+    void load();
+    bool choosePluginFile(const QString &filter, qint16 filterIndex,
+                          bool (platform::CommonDialog::*show)());
     void connectOption(QRadioButton *option, void (*show)());
     void showFileInTitle(const QString &fileTitle);
 
     std::unique_ptr<Ui::frmMain> ui;
+    platform::CommonDialog cdbWordProc{this};
 };

@@ -1,0 +1,140 @@
+#include "ansi_text.h"
+
+#ifdef _WIN32
+#include <QString>
+#else
+#include <array>
+#include <cstdint>
+#endif
+
+namespace platform {
+
+#ifdef _WIN32
+
+// Qt's local 8-bit code page is the system's ANSI code page on Windows;
+// characters it lacks become "?", as WideCharToMultiByte writes them.
+std::string ansiToUtf8(std::string_view bytes)
+{
+    return QString::fromLocal8Bit(bytes.data(), qsizetype(bytes.size())).toStdString();
+}
+
+std::string utf8ToAnsi(std::string_view text)
+{
+    return QString::fromUtf8(text.data(), qsizetype(text.size())).toLocal8Bit().toStdString();
+}
+
+#else
+
+namespace {
+
+// Windows-1252 bytes 0x80 to 0x9F; the unassigned ones map to the C1
+// control of the same value.
+constexpr std::array<char32_t, 32> highControls = {
+    0x20AC, 0x0081, 0x201A, 0x0192, 0x201E, 0x2026, 0x2020, 0x2021,
+    0x02C6, 0x2030, 0x0160, 0x2039, 0x0152, 0x008D, 0x017D, 0x008F,
+    0x0090, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
+    0x02DC, 0x2122, 0x0161, 0x203A, 0x0153, 0x009D, 0x017E, 0x0178};
+
+char32_t toUnicode(unsigned char byte)
+{
+    return byte >= 0x80 && byte < 0xA0 ? highControls[byte - 0x80] : char32_t(byte);
+}
+
+void appendUtf8(std::string &out, char32_t c)
+{
+    if (c < 0x80) {
+        out += char(c);
+    } else if (c < 0x800) {
+        out += char(0xC0 | (c >> 6));
+        out += char(0x80 | (c & 0x3F));
+    } else {
+        out += char(0xE0 | (c >> 12));
+        out += char(0x80 | ((c >> 6) & 0x3F));
+        out += char(0x80 | (c & 0x3F));
+    }
+}
+
+int toAnsi(char32_t c)
+{
+    if (c < 0x80 || (c >= 0xA0 && c <= 0xFF))
+        return int(c);
+    for (std::size_t i = 0; i < highControls.size(); ++i)
+        if (highControls[i] == c)
+            return int(0x80 + i);
+    return '?';
+}
+
+// Decodes one UTF-8 sequence at text[i], advancing i past it; an invalid or
+// overlong sequence yields a replacement for its first byte alone.
+char32_t nextCodePoint(std::string_view text, std::size_t &i)
+{
+    const auto lead = static_cast<unsigned char>(text[i++]);
+    int length = 0;
+    if (lead < 0x80)
+        return lead;
+    if (lead >= 0xC2 && lead <= 0xDF)
+        length = 1;
+    else if (lead >= 0xE0 && lead <= 0xEF)
+        length = 2;
+    else if (lead >= 0xF0 && lead <= 0xF4)
+        length = 3;
+    else
+        return U'\uFFFD';
+    if (i + std::size_t(length) > text.size())
+        return U'\uFFFD';
+    char32_t c = lead & (0x3F >> length);
+    for (int k = 0; k < length; ++k) {
+        const auto next = static_cast<unsigned char>(text[i + std::size_t(k)]);
+        if ((next & 0xC0) != 0x80)
+            return U'\uFFFD';
+        c = (c << 6) | (next & 0x3F);
+    }
+    constexpr char32_t smallest[] = {0, 0x80, 0x800, 0x10000};
+    if (c < smallest[length] || c > 0x10FFFF || (c >= 0xD800 && c <= 0xDFFF))
+        return U'\uFFFD';
+    i += std::size_t(length);
+    return c;
+}
+
+// The length of the run of ASCII bytes at the start of text.
+std::size_t asciiRun(std::string_view text)
+{
+    std::size_t n = 0;
+    while (n < text.size() && static_cast<unsigned char>(text[n]) < 0x80)
+        ++n;
+    return n;
+}
+
+} // namespace
+
+std::string ansiToUtf8(std::string_view bytes)
+{
+    std::string out;
+    out.reserve(bytes.size());
+    for (std::size_t i = 0; i < bytes.size();) {
+        const std::size_t run = asciiRun(bytes.substr(i)); // copied as they are
+        out.append(bytes.substr(i, run));
+        i += run;
+        if (i < bytes.size())
+            appendUtf8(out, toUnicode(static_cast<unsigned char>(bytes[i++])));
+    }
+    return out;
+}
+
+std::string utf8ToAnsi(std::string_view text)
+{
+    std::string out;
+    out.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t run = asciiRun(text.substr(i));
+        out.append(text.substr(i, run));
+        i += run;
+        if (i < text.size())
+            out += char(toAnsi(nextCodePoint(text, i)));
+    }
+    return out;
+}
+
+#endif
+
+} // namespace platform

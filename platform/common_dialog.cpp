@@ -1,0 +1,73 @@
+#include "common_dialog.h"
+
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QFileSystemModel>
+#include <QStringList>
+
+namespace platform {
+namespace {
+
+// "XML Files (*.xml)|*xml|" becomes the Qt filter "XML Files (*.xml) (*xml)":
+// Qt takes the patterns from the last parentheses, and the dialog is told to
+// show the description alone.
+QStringList nameFilters(const QString &filterList)
+{
+    const QStringList parts = filterList.split(QLatin1Char('|'));
+    QStringList filters;
+    for (qsizetype i = 0; i + 1 < parts.size(); i += 2)
+        filters << parts[i] + QStringLiteral(" (") + parts[i + 1] + QLatin1Char(')');
+    return filters;
+}
+
+} // namespace
+
+CommonDialog::CommonDialog(QWidget *owner)
+    : owner(owner)
+{
+}
+
+CommonDialog::~CommonDialog()
+{
+    delete dialog.data();
+}
+
+bool CommonDialog::showOpen() { return show(false); }
+
+bool CommonDialog::showSave() { return show(true); }
+
+QString CommonDialog::fileTitle() const
+{
+    return QFileInfo(chosenPath).fileName();
+}
+
+bool CommonDialog::show(bool save)
+{
+    if (!dialog) {
+        dialog = new QFileDialog(owner);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setOption(QFileDialog::HideNameFilterDetails);
+        // A typed name that does not exist is accepted in both dialogs: Load
+        // then fails quietly, as any unreadable file does.
+        dialog->setFileMode(QFileDialog::AnyFile);
+    }
+    dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
+
+    const QStringList filters = nameFilters(filter);
+    dialog->setNameFilters(filters);
+    if (filterIndex >= 1 && filterIndex <= filters.size())
+        dialog->selectNameFilter(filters[filterIndex - 1]);
+    // Files that do not match are left out rather than shown greyed.
+    if (auto *model = dialog->findChild<QFileSystemModel *>())
+        model->setNameFilterDisables(false);
+
+    if (!chosenPath.isEmpty())
+        dialog->selectFile(chosenPath);
+
+    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+        return !cancelError;
+    chosenPath = dialog->selectedFiles().constFirst();
+    return true;
+}
+
+} // namespace platform

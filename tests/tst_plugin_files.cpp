@@ -1,0 +1,418 @@
+#include "ansi_text.h"
+#include "ansi_text_file.h"
+#include "frm_main.h"
+#include "test_support.h"
+#include "window_rule.h"
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDialogButtonBox>
+#include <QDir>
+#include <QFile>
+#include <QFileDialog>
+#include <QFileSystemModel>
+#include <QLineEdit>
+#include <QListView>
+#include <QMessageBox>
+#include <QProcess>
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTimer>
+
+#include <functional>
+
+#include <unistd.h>
+
+using test::control;
+
+namespace {
+
+QByteArray bytes(std::string_view text) { return QByteArray(text.data(), qsizetype(text.size())); }
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile file(path);
+    return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
+}
+
+void writeFile(const QString &path, const QByteArray &content)
+{
+    QFile file(path);
+    QVERIFY(file.open(QIODevice::WriteOnly));
+    QCOMPARE(file.write(content), content.size());
+}
+
+// Runs answer on the next modal window of this kind, from inside its own
+// event loop, as a user at the keyboard would.
+template <class Dialog>
+void whenShown(std::function<void(Dialog *)> answer)
+{
+    auto *poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, qApp, [poll, answer] {
+        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
+            poll->deleteLater();
+            poll->stop();
+            answer(dialog);
+        }
+    });
+    poll->start(10);
+}
+
+// Chooses a file: opens its folder in the dialog, as a click in the folder
+// list does, types the file's name and presses Open or Save. The dialog lists
+// a folder in the background and may rewrite the name box when the listing
+// arrives, so the name is typed once the box holds still, and typed again if
+// the listing changed it. (Typing a whole path races that listing under the
+// offscreen platform; the end-to-end test types paths on a real X server.)
+void chooseInDialog(QFileDialog *dialog, const QString &path)
+{
+    const QFileInfo file(path);
+    auto *model = dialog->findChild<QFileSystemModel *>();
+    QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+    dialog->setDirectory(file.absolutePath());
+    (void)QTest::qWaitFor([&] { return loaded.count() > 0; }, 250);
+
+    auto *name = control<QLineEdit>(dialog, "fileNameEdit");
+    auto *buttons = control<QDialogButtonBox>(dialog, "buttonBox");
+    QAbstractButton *confirm = buttons->button(QDialogButtonBox::Open);
+    if (!confirm)
+        confirm = buttons->button(QDialogButtonBox::Save);
+    for (int tries = 0; tries < 20 && dialog->isVisible(); ++tries) {
+        name->setFocus();
+        name->selectAll();
+        QTest::keyClick(name, Qt::Key_Delete);
+        QTest::keyClicks(name, file.fileName());
+        QTest::qWait(tries * 10);
+        if (name->text() == file.fileName())
+            QTest::mouseClick(confirm, Qt::LeftButton);
+    }
+    if (dialog->isVisible()) {
+        qWarning("the dialog did not take %s", qPrintable(path));
+        dialog->reject();
+    }
+}
+
+void cancelDialog(QFileDialog *dialog)
+{
+    QTest::mouseClick(control<QDialogButtonBox>(dialog, "buttonBox")->button(QDialogButtonBox::Cancel),
+                      Qt::LeftButton);
+}
+
+// A small tmpfs of our own, for a full disk or a read-only folder that even
+// root cannot write to. Needs root; says why when it cannot be made.
+class ScratchMount {
+public:
+    explicit ScratchMount(const QString &options)
+    {
+        if (geteuid() != 0) {
+            reason = "mounting a tmpfs needs root";
+            return;
+        }
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", options, "none", dir.path()}) != 0)
+            reason = "mount -t tmpfs failed (no permission to mount here)";
+    }
+    ~ScratchMount()
+    {
+        if (reason.isEmpty())
+            QProcess::execute("umount", {dir.path()});
+    }
+    bool remountReadOnly()
+    {
+        return QProcess::execute("mount", {"-o", "remount,ro", dir.path()}) == 0;
+    }
+    QString path(const QString &name) const { return dir.filePath(name); }
+    QString reason;
+
+private:
+    QTemporaryDir dir;
+};
+
+} // namespace
+
+class tst_PluginFiles : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+    void cleanup() { test::closeAllWindows(); }
+
+    void ansiConversion_data();
+    void ansiConversion();
+    void writeFailuresBelowTheDialog();
+
+    void roundTrip_data();
+    void roundTrip();
+    void titleFollowsTheFile();
+    void nameWithoutExtensionAndReplacingAFile();
+    void cancelAndMissingFileChangeNothing();
+    void failedSaveLeavesTheFileWhole_data();
+    void failedSaveLeavesTheFileWhole();
+    void dialogListsByPatternWithoutCase_data();
+    void dialogListsByPatternWithoutCase();
+
+private:
+    void saveAs(const QString &path, bool confirmReplace = false);
+    void load(const QString &path);
+    QByteArray text() const { return bytes(main->pluginText()); }
+
+    frmMain *main = nullptr;
+    QTemporaryDir folder;
+};
+
+void tst_PluginFiles::init()
+{
+    main = ui::showWindow<frmMain>();
+    QVERIFY(QTest::qWaitForWindowExposed(main));
+}
+
+void tst_PluginFiles::saveAs(const QString &path, bool confirmReplace)
+{
+    whenShown<QFileDialog>([path, confirmReplace](QFileDialog *dialog) {
+        if (confirmReplace)
+            whenShown<QMessageBox>([](QMessageBox *box) {
+                QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+            });
+        chooseInDialog(dialog, path);
+    });
+    test::chooseMenuItem(main, "mnu", "mnuSave");
+}
+
+void tst_PluginFiles::load(const QString &path)
+{
+    whenShown<QFileDialog>([path](QFileDialog *dialog) { chooseInDialog(dialog, path); });
+    test::chooseMenuItem(main, "mnu", "mnuLoad");
+}
+
+void tst_PluginFiles::ansiConversion_data()
+{
+    QTest::addColumn<QByteArray>("utf8");
+    QTest::addColumn<QByteArray>("ansi");
+
+    QTest::newRow("ASCII, NUL and line ends") << QByteArray("a\0\r\n\n\r", 6) << QByteArray("a\0\r\n\n\r", 6);
+    QTest::newRow("cafe, en dash, euro") << QByteArray("caf\xc3\xa9 \xe2\x80\x93 \xe2\x82\xac")
+                                         << QByteArray("caf\xe9 \x96 \x80");
+    QTest::newRow("unassigned bytes as C1 controls")
+        << QByteArray("\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d") << QByteArray("\x81\x8d\x8f\x90\x9d");
+    QTest::newRow("characters the code page lacks") << QByteArray("\xe6\x97\xa5 \xf0\x9f\x98\x80 \xc2\x80")
+                                                    << QByteArray("? ? ?");
+}
+
+void tst_PluginFiles::ansiConversion()
+{
+    QFETCH(QByteArray, utf8);
+    QFETCH(QByteArray, ansi);
+    QCOMPARE(bytes(platform::utf8ToAnsi(utf8.toStdString())), ansi);
+    if (!ansi.contains('?'))
+        QCOMPARE(bytes(platform::ansiToUtf8(ansi.toStdString())), utf8);
+    // Invalid UTF-8 is written as "?" and never read past.
+    QCOMPARE(bytes(platform::utf8ToAnsi("a\xff\xc3")), QByteArray("a??"));
+}
+
+void tst_PluginFiles::writeFailuresBelowTheDialog()
+{
+    // Cases the dialog cannot produce: it opens a folder rather than choosing it.
+    QVERIFY(platform::writeAnsiTextFile(folder.path(), "text").has_value());
+    QVERIFY(platform::writeAnsiTextFile(folder.filePath("no/such/folder/p.xml"), "text").has_value());
+    QCOMPARE(platform::readAnsiTextFile(folder.path()), std::nullopt);
+    QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
+}
+
+void tst_PluginFiles::roundTrip_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QByteArray>("text"); // what the text area holds, as UTF-8; null: not checked
+
+    QByteArray every(256, 0);
+    for (int i = 0; i < 256; ++i)
+        every[i] = char(i);
+    QTest::newRow("all 256 byte values") << every << QByteArray();
+    QTest::newRow("cafe, en dash, euro") << QByteArray("caf\xe9 \x96 \x80")
+                                         << QByteArray("caf\xc3\xa9 \xe2\x80\x93 \xe2\x82\xac");
+    QTest::newRow("CR LF, lone LF, lone CR") << QByteArray("a\r\nb\nc\rd\r\n") << QByteArray("a\r\nb\nc\rd\r\n");
+    QTest::newRow("NUL bytes") << QByteArray("<a>\0</a>\0", 9) << QByteArray("<a>\0</a>\0", 9);
+    QTest::newRow("empty") << QByteArray() << QByteArray("");
+    QTest::newRow("example plugin") << test::examplePlugin() << test::examplePlugin();
+    QByteArray large;
+    while (large.size() < 10 << 20)
+        large += "<name>" + QByteArray(90, 'x') + "\xe9</name>\r\n";
+    QTest::newRow("10 MB") << large << QByteArray();
+}
+
+// Load from a file, then Save As to another: the bytes come back unchanged.
+void tst_PluginFiles::roundTrip()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QByteArray, text);
+
+    const QString original = folder.filePath(QTest::currentDataTag() + QString(".xml"));
+    const QString copy = folder.filePath(QTest::currentDataTag() + QString(" copy.xml"));
+    writeFile(original, file);
+    main->setPluginText("to be replaced");
+
+    load(original);
+    if (!text.isNull())
+        QCOMPARE(this->text(), text);
+    QCOMPARE(main->windowTitle(), "Tagwright - " + QFileInfo(original).fileName());
+    saveAs(copy);
+    QCOMPARE(fileBytes(copy), file);
+    QCOMPARE(main->windowTitle(), "Tagwright - " + QFileInfo(copy).fileName());
+}
+
+void tst_PluginFiles::titleFollowsTheFile()
+{
+    const QString path = folder.filePath("fog.xml");
+    main->setPluginText("x");
+    saveAs(path);
+    QCOMPARE(main->windowTitle(), QString("Tagwright - fog.xml"));
+    QTest::mouseClick(control<QPushButton>(main, "cmdSUbmit"), Qt::LeftButton);
+    QCOMPARE(main->windowTitle(), QString("Tagwright - fog.xml"));
+    QTest::mouseClick(control<QPushButton>(main, "cmdNew"), Qt::LeftButton);
+    QCOMPARE(main->windowTitle(), QString("Tagwright - Untitled"));
+    load(path);
+    QCOMPARE(text(), QByteArray("x"));
+    QCOMPARE(main->windowTitle(), QString("Tagwright - fog.xml"));
+}
+
+void tst_PluginFiles::nameWithoutExtensionAndReplacingAFile()
+{
+    const QString path = folder.filePath("Fog ");
+    main->setPluginText("first");
+    saveAs(path);
+    QCOMPARE(fileBytes(path), QByteArray("first"));
+    QVERIFY(!QFile::exists(path + ".xml"));
+
+    main->setPluginText("second");
+    saveAs(path, true);
+    QCOMPARE(fileBytes(path), QByteArray("second"));
+    QCOMPARE(main->windowTitle(), QString("Tagwright - Fog "));
+}
+
+void tst_PluginFiles::cancelAndMissingFileChangeNothing()
+{
+    main->setPluginText("keep");
+    main->setWindowTitle("Tagwright - kept.xml");
+    const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
+
+    whenShown<QFileDialog>(&cancelDialog);
+    test::chooseMenuItem(main, "mnu", "mnuSave");
+    whenShown<QFileDialog>(&cancelDialog);
+    test::chooseMenuItem(main, "mnu", "mnuLoad");
+    load(folder.filePath("missing.xml"));
+
+    QCOMPARE(text(), QByteArray("keep"));
+    QCOMPARE(main->windowTitle(), QString("Tagwright - kept.xml"));
+    QCOMPARE(QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot), before);
+
+    // And the next command works.
+    saveAs(folder.filePath("after.xml"));
+    QCOMPARE(fileBytes(folder.filePath("after.xml")), QByteArray("keep"));
+}
+
+void tst_PluginFiles::failedSaveLeavesTheFileWhole_data()
+{
+    QTest::addColumn<QString>("failure");
+    QTest::newRow("read-only file") << "read-only file";
+    QTest::newRow("folder that cannot be written") << "read-only folder";
+    QTest::newRow("disk full") << "disk full";
+}
+
+void tst_PluginFiles::failedSaveLeavesTheFileWhole()
+{
+    QFETCH(QString, failure);
+    const QByteArray old = "<plugin>the earlier plugin</plugin>";
+
+    // As root, permissions do not stop a write, so a read-only or full tmpfs
+    // stands in; otherwise plain permissions do.
+    const bool root = geteuid() == 0;
+    ScratchMount mount(failure == "disk full" ? "size=64k" : "size=1m");
+    QTemporaryDir plainFolder;
+    const bool useMount = root || failure == "disk full";
+    if (useMount && !mount.reason.isEmpty())
+        QSKIP(qPrintable(mount.reason));
+    const auto path = [&](const QString &name) {
+        return useMount ? mount.path(name) : plainFolder.filePath(name);
+    };
+    const QString target = path("plugin.xml");
+    writeFile(target, old);
+    const QString folderPath = QFileInfo(target).absolutePath();
+    if (failure != "disk full") {
+        if (useMount)
+            QVERIFY(mount.remountReadOnly());
+        else if (failure == "read-only file")
+            QVERIFY(QFile::setPermissions(target, QFile::ReadOwner));
+        else
+            QVERIFY(QFile::setPermissions(folderPath, QFile::ReadOwner | QFile::ExeOwner));
+    }
+
+    main->setPluginText(std::string(200 * 1024, 'n')); // more than the full disk holds
+    main->setWindowTitle("Tagwright - plugin.xml");
+    QString message;
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        whenShown<QMessageBox>([&](QMessageBox *box) {
+            if (box->text().contains("already exists")) { // the dialog's replace question
+                whenShown<QMessageBox>([&](QMessageBox *error) {
+                    message = error->text();
+                    error->accept();
+                });
+                QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
+                return;
+            }
+            message = box->text();
+            box->accept();
+        });
+        chooseInDialog(dialog, target);
+    });
+    test::chooseMenuItem(main, "mnu", "mnuSave");
+
+    QVERIFY2(message.contains("not saved") && message.contains(QDir::toNativeSeparators(target)),
+             qPrintable(message));
+    QCOMPARE(fileBytes(target), old);
+    QCOMPARE(QDir(folderPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{"plugin.xml"});
+    QCOMPARE(main->windowTitle(), QString("Tagwright - plugin.xml"));
+    QCOMPARE(text().size(), 200 * 1024);
+
+    QFile::setPermissions(folderPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString elsewhere = folder.filePath(QString("after ") + QTest::currentDataTag());
+    saveAs(elsewhere);
+    QCOMPARE(fileBytes(elsewhere).size(), 200 * 1024);
+    QCOMPARE(main->windowTitle(), "Tagwright - " + QFileInfo(elsewhere).fileName());
+}
+
+void tst_PluginFiles::dialogListsByPatternWithoutCase_data()
+{
+    QTest::addColumn<QString>("menuItem");
+    QTest::newRow("Load") << "mnuLoad";
+    QTest::newRow("Save As") << "mnuSave";
+}
+
+void tst_PluginFiles::dialogListsByPatternWithoutCase()
+{
+    QFETCH(QString, menuItem);
+    QTemporaryDir listed;
+    for (const char *name : {"a.xml", "b.XML", "cxml", "d.txt"})
+        writeFile(listed.filePath(name), "x");
+
+    QStringList names;
+    QString filterShown;
+    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        dialog->setDirectory(listed.path());
+        auto *view = control<QListView>(dialog, "listView");
+        (void)QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 3; });
+        QTest::qWait(50); // let a wrongly listed fourth file arrive too
+        for (int row = 0; row < view->model()->rowCount(view->rootIndex()); ++row)
+            names << view->model()->index(row, 0, view->rootIndex()).data().toString();
+        filterShown = control<QComboBox>(dialog, "fileTypeCombo")->currentText();
+        cancelDialog(dialog);
+    });
+    test::chooseMenuItem(main, "mnu", qPrintable(menuItem));
+
+    names.sort();
+    QCOMPARE(names, (QStringList{"a.xml", "b.XML", "cxml"}));
+    QCOMPARE(filterShown, QString("XML Files (*.xml)"));
+}
+
+QTEST_MAIN(tst_PluginFiles)
+#include "tst_plugin_files.moc"

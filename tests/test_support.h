@@ -1,8 +1,12 @@
 // Helpers shared by the test executables.
 #pragma once
 
+#include <QApplication>
 #include <QByteArray>
+#include <QTimer>
 #include <QString>
+
+#include <functional>
 
 namespace test {
 
@@ -62,5 +66,25 @@ namespace test {
 // Opens a menu of the window's menu bar with a click on its title and
 // clicks one of its items, as the user does.
 void chooseMenuItem(QMainWindow *window, const char *menuName, const char *actionName);
+
+} // namespace test
+
+namespace test {
+
+// Runs answer on the next modal window of this kind, from inside that
+// window's own event loop, as a user at the keyboard would.
+template <class Dialog>
+void whenShown(std::function<void(Dialog *)> answer)
+{
+    auto *poll = new QTimer(qApp);
+    QObject::connect(poll, &QTimer::timeout, qApp, [poll, answer] {
+        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
+            poll->stop();
+            poll->deleteLater();
+            answer(dialog);
+        }
+    });
+    poll->start(10);
+}
 
 } // namespace test

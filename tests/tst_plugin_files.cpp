@@ -44,22 +44,6 @@ void writeFile(const QString &path, const QByteArray &content)
     QCOMPARE(file.write(content), content.size());
 }
 
-// Runs answer on the next modal window of this kind, from inside its own
-// event loop, as a user at the keyboard would.
-template <class Dialog>
-void whenShown(std::function<void(Dialog *)> answer)
-{
-    auto *poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, qApp, [poll, answer] {
-        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
-            poll->deleteLater();
-            poll->stop();
-            answer(dialog);
-        }
-    });
-    poll->start(10);
-}
-
 // Chooses a file: opens its folder in the dialog, as a click in the folder
 // list does, types the file's name and presses Open or Save. The dialog lists
 // a folder in the background and may rewrite the name box when the listing
@@ -169,9 +153,9 @@ void tst_PluginFiles::init()
 
 void tst_PluginFiles::saveAs(const QString &path, bool confirmReplace)
 {
-    whenShown<QFileDialog>([path, confirmReplace](QFileDialog *dialog) {
+    test::whenShown<QFileDialog>([path, confirmReplace](QFileDialog *dialog) {
         if (confirmReplace)
-            whenShown<QMessageBox>([](QMessageBox *box) {
+            test::whenShown<QMessageBox>([](QMessageBox *box) {
                 QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
             });
         chooseInDialog(dialog, path);
@@ -181,7 +165,7 @@ void tst_PluginFiles::saveAs(const QString &path, bool confirmReplace)
 
 void tst_PluginFiles::load(const QString &path)
 {
-    whenShown<QFileDialog>([path](QFileDialog *dialog) { chooseInDialog(dialog, path); });
+    test::whenShown<QFileDialog>([path](QFileDialog *dialog) { chooseInDialog(dialog, path); });
     test::chooseMenuItem(main, "mnu", "mnuLoad");
 }
 
@@ -295,9 +279,9 @@ void tst_PluginFiles::cancelAndMissingFileChangeNothing()
     main->setWindowTitle("Tagwright - kept.xml");
     const QStringList before = QDir(folder.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot);
 
-    whenShown<QFileDialog>(&cancelDialog);
+    test::whenShown<QFileDialog>(&cancelDialog);
     test::chooseMenuItem(main, "mnu", "mnuSave");
-    whenShown<QFileDialog>(&cancelDialog);
+    test::whenShown<QFileDialog>(&cancelDialog);
     test::chooseMenuItem(main, "mnu", "mnuLoad");
     load(folder.filePath("missing.xml"));
 
@@ -349,10 +333,10 @@ void tst_PluginFiles::failedSaveLeavesTheFileWhole()
     main->setPluginText(std::string(200 * 1024, 'n')); // more than the full disk holds
     main->setWindowTitle("Tagwright - plugin.xml");
     QString message;
-    whenShown<QFileDialog>([&](QFileDialog *dialog) {
-        whenShown<QMessageBox>([&](QMessageBox *box) {
+    test::whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        test::whenShown<QMessageBox>([&](QMessageBox *box) {
             if (box->text().contains("already exists")) { // the dialog's replace question
-                whenShown<QMessageBox>([&](QMessageBox *error) {
+                test::whenShown<QMessageBox>([&](QMessageBox *error) {
                     message = error->text();
                     error->accept();
                 });
@@ -397,7 +381,7 @@ void tst_PluginFiles::dialogListsByPatternWithoutCase()
 
     QStringList names;
     QString filterShown;
-    whenShown<QFileDialog>([&](QFileDialog *dialog) {
+    test::whenShown<QFileDialog>([&](QFileDialog *dialog) {
         dialog->setDirectory(listed.path());
         auto *view = control<QListView>(dialog, "listView");
         (void)QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 3; });

@@ -6,6 +6,7 @@
 #include "ansi_text_file.h"
 #include "field_editors.h"
 #include "plugin_text.h"
+#include "tool_launcher.h"
 #include "tut.h"
 #include "window_rule.h"
 
@@ -41,6 +42,9 @@ frmMain::frmMain(QWidget *parent)
     connect(ui->mnuHelpA, &QAction::triggered, this, &frmMain::showAbout);
     connect(ui->mnuSave, &QAction::triggered, this, &frmMain::saveAs);
     connect(ui->mnuLoad, &QAction::triggered, this, &frmMain::load);
+    for (const CompanionProgram &program : companionPrograms)
+        connect(findChild<QPushButton *>(QLatin1StringView(program.button)), &QPushButton::clicked,
+                this, [this, &program] { launchCompanion(this, program); });
 }
 
 frmMain::~frmMain() = default;

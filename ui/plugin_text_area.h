@@ -15,12 +15,13 @@ public:
     // The whole text as UTF-8 bytes, exactly as held: line ends, NUL bytes and
     // all. The view is valid until the text changes.
     std::string_view textView() const;
-    std::string pluginText() const { return std::string(textView()); }
+    // A copy, with room for a fragment to be appended without copying again.
+    std::string pluginText() const;
 
     // Replaces the whole text. Programmatic writes are not undoable, and the
     // user's undo history ends here. When the new text extends the old one,
-    // only the tail is handed to the editor, and the end is scrolled into
-    // view so the user sees what was appended; any other text is shown from
-    // its start.
+    // only the tail is handed to the editor, and the view scrolls to the end
+    // so the user sees what was appended; any other text is shown from its
+    // start, with the caret there.
     void setPluginText(std::string_view text);
 };

@@ -3,8 +3,11 @@
 #include "test_support.h"
 #include "window_rule.h"
 
+#include <QAccessible>
 #include <QApplication>
+#include <QAbstractButton>
 #include <QComboBox>
+#include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -44,6 +47,8 @@ private slots:
     void windowDesign();
     void controlDesign_data();
     void controlDesign();
+    void everyControlHasAnAccessibleName_data();
+    void everyControlHasAnAccessibleName();
 
 private:
     QWidget *open(const QString &window);
@@ -396,6 +401,47 @@ void tst_FieldEditors::controlDesign()
             QCOMPARE(edit->parentWidget(), editor);
     } else {
         QCOMPARE(widget->property("title").toString(), caption);
+    }
+}
+
+void tst_FieldEditors::everyControlHasAnAccessibleName_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QStringList>("boxNames"); // "control=name" for the text boxes
+
+    QTest::newRow("main") << "frmMain" << QStringList{"txtWordProc=Plugin text", "Combo1=Tag"};
+    for (const char *window : {"float", "short", "frmstring", "reflexive"})
+        QTest::newRow(window) << window << QStringList{"Text1=Name", "Text2=Offset"};
+    QTest::newRow("id16") << "id16"
+                          << QStringList{"Text1=Name", "Text2=Offset", "Text4=Value", "Text3=Name"};
+    QTest::newRow("bitmask") << "bitmask"
+                             << QStringList{"Text1=Name", "Text2=Offset", "Text4=Bit", "Text3=Name"};
+}
+
+void tst_FieldEditors::everyControlHasAnAccessibleName()
+{
+    QFETCH(QString, window);
+    QFETCH(QStringList, boxNames);
+
+    QWidget *host = window == "frmMain" ? main : open(window);
+    for (const QString &pair : boxNames) {
+        QWidget *box = control(host, qPrintable(pair.section('=', 0, 0)));
+        // On Linux Qt reports an editable combo box's text as its name and
+        // its accessible name through a relation; compare the name set.
+        const QString name = qobject_cast<QComboBox *>(box)
+            ? box->accessibleName()
+            : QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
+        QCOMPARE(name, pair.section('=', 1));
+    }
+    // Buttons, options, labels and frames are named by their captions.
+    for (QWidget *widget : host->findChildren<QWidget *>()) {
+        const bool isControl = qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLabel *>(widget)
+            || qobject_cast<QGroupBox *>(widget) || qobject_cast<QLineEdit *>(widget);
+        if (!isControl || widget->objectName().isEmpty() || widget->objectName().startsWith("qt_"))
+            continue; // Qt's own inner widgets
+        QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
+        QVERIFY2(accessible && !accessible->text(QAccessible::Name).isEmpty(),
+                 qPrintable(widget->objectName()));
     }
 }
 

@@ -1,0 +1,196 @@
+#!/usr/bin/env python3
+"""End-to-end test on a real X server: starts Xvfb and the built tagwright
+binary on the xcb platform and drives it only from outside, with xdotool, as
+a user would. Clicks go to the controls' places from the forms (pixels =
+twips / 15, relative to each window's client area), so a control in the
+wrong place fails the test.
+
+Usage: e2e_x11.py TAGWRIGHT_BINARY FIXTURES_DIR
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+
+def fail(message):
+    print("FAIL: " + message, flush=True)
+    sys.exit(1)
+
+
+def twips(*values):
+    for value in values:
+        assert value % 15 == 0, value
+    return [value // 15 for value in values]
+
+
+class Session:
+    def __init__(self, display):
+        self.display = display
+        self.env = dict(os.environ, DISPLAY=display)
+
+    def xdotool(self, *args):
+        result = subprocess.run(["xdotool", *args], env=self.env, capture_output=True,
+                                text=True, timeout=30)
+        if result.returncode != 0:
+            fail("xdotool %s: %s" % (" ".join(args), result.stderr.strip()))
+        return result.stdout
+
+    def find_window(self, title):
+        deadline = time.time() + 20
+        while time.time() < deadline:
+            result = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
+                                    env=self.env, capture_output=True, text=True)
+            ids = result.stdout.split()
+            if ids:
+                return ids[-1]
+            time.sleep(0.1)
+        fail("no window titled %r appeared" % title)
+
+    def geometry(self, window):
+        values = {}
+        for line in self.xdotool("getwindowgeometry", "--shell", window).split():
+            key, _, value = line.partition("=")
+            values[key] = int(value)
+        return values["X"], values["Y"], values["WIDTH"], values["HEIGHT"]
+
+    def client_origin(self, window, client_height):
+        # Without a window manager the X window is the client area; a main
+        # window's X window also holds the menu bar above it.
+        x, y, _, height = self.geometry(window)
+        return x, y + height - client_height
+
+    def click(self, origin, left, top, width, height):
+        x = origin[0] + left + width // 2
+        y = origin[1] + top + height // 2
+        self.xdotool("mousemove", "--sync", str(x), str(y))
+        self.xdotool("click", "1")
+        time.sleep(0.2)
+
+    def type_into(self, origin, box, text):
+        self.click(origin, *box)
+        self.xdotool("key", "ctrl+a")
+        self.xdotool("type", "--delay", "20", text)
+        time.sleep(0.1)
+
+    def close(self, window):
+        # What a window manager's close button sends.
+        from Xlib import X, display as xdisplay, protocol
+        connection = xdisplay.Display(self.display)
+        target = connection.create_resource_object("window", int(window))
+        protocols = connection.intern_atom("WM_PROTOCOLS")
+        delete = connection.intern_atom("WM_DELETE_WINDOW")
+        event = protocol.event.ClientMessage(window=target, client_type=protocols,
+                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+        target.send_event(event)
+        connection.flush()
+        connection.close()
+        time.sleep(0.3)
+
+
+def start_xvfb():
+    if not shutil.which("Xvfb"):
+        fail("Xvfb is not installed (Debian package xvfb): no X server to test on")
+    for tool in ("xdotool",):
+        if not shutil.which(tool):
+            fail("%s is not installed (Debian package %s)" % (tool, tool))
+    read_end, write_end = os.pipe()
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+                               "-nolisten", "tcp"], pass_fds=(write_end,),
+                              stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    os.close(write_end)
+    with os.fdopen(read_end) as pipe:
+        number = pipe.readline().strip()
+    if not number:
+        server.kill()
+        fail("Xvfb did not start")
+    return server, ":" + number
+
+
+def expected_plugin(fixtures):
+    with open(os.path.join(fixtures, "example_plugin.txt"), encoding="ascii") as f:
+        lines = f.read().split("\n")[:-1]
+    # The header, the float entry "Cell Width" at 0x00, the trailer.
+    return "\r\n".join(lines[0:5] + lines[32:37] + lines[39:50]).encode("ascii")
+
+
+def main():
+    binary, fixtures = os.path.abspath(sys.argv[1]), sys.argv[2]
+    server, display = start_xvfb()
+    program = None
+    try:
+        session = Session(display)
+        work = tempfile.mkdtemp(prefix="tagwright e2e ")
+        target = os.path.join(work, "fog.xml")
+        env = dict(session.env, QT_QPA_PLATFORM="xcb")
+        env.pop("QT_SCALE_FACTOR", None)
+        program = subprocess.Popen([binary], env=env, cwd=work)
+
+        main_window = session.find_window("Tagwright - Untitled")
+        x, y, width, height = session.geometry(main_window)
+        if width != twips(7815)[0]:
+            fail("main window is %d pixels wide, not %d" % (width, twips(7815)[0]))
+        main_origin = session.client_origin(main_window, twips(7035)[0])
+        frame = twips(4320, 120)
+        in_frame = lambda l, t, w, h: [frame[0] + l, frame[1] + t, w, h]
+
+        session.type_into(main_origin, in_frame(*twips(120, 240, 2295, 315)), "fog ")
+        session.click(main_origin, *twips(6480, 840, 975, 495))            # Submit
+        session.click(main_origin, *in_frame(*twips(120, 720, 735, 255)))  # Option1 "float"
+
+        float_window = session.find_window("Tagwright - Float")
+        fx, fy, fw, fh = session.geometry(float_window)
+        if (fx, fy, fw, fh) != tuple(twips(4770, 3900, 3180, 2205)):
+            fail("float window at %s, not where designed" % ((fx, fy, fw, fh),))
+        float_origin = (fx, fy)
+        session.type_into(float_origin, twips(240, 480, 2775, 285), "Cell Width")
+        session.type_into(float_origin, twips(240, 1200, 2775, 285), "0x00")
+        session.click(float_origin, *twips(960, 1680, 1095, 375))          # Submit
+
+        session.click(main_origin, *twips(6480, 1800, 975, 495))           # End Plugin
+
+        # Menu > Save As: click the menu's title, then Down and Return.
+        session.xdotool("mousemove", "--sync", str(x + 20), str(y + (main_origin[1] - y) // 2))
+        session.xdotool("click", "1")
+        time.sleep(0.3)
+        session.xdotool("key", "Down", "Return")
+        dialog = session.find_window("Save As")
+        dx, dy, dw, dh = session.geometry(dialog)
+        session.xdotool("mousemove", "--sync", str(dx + dw // 2), str(dy + dh // 2))
+        session.xdotool("key", "ctrl+a")
+        session.xdotool("type", "--delay", "20", target)
+        session.xdotool("key", "Return")
+        deadline = time.time() + 10
+        while not os.path.exists(target) and time.time() < deadline:
+            time.sleep(0.1)
+        session.find_window("Tagwright - fog.xml")
+
+        session.close(float_window)
+        if program.poll() is not None:
+            fail("the program ended while its main window was open")
+        session.close(main_window)
+        try:
+            code = program.wait(timeout=10)
+        except subprocess.TimeoutExpired:
+            fail("the program is still running after its last window closed")
+        if code != 0:
+            fail("the program ended with exit code %d" % code)
+
+        with open(target, "rb") as f:
+            saved = f.read()
+        expected = expected_plugin(fixtures)
+        if saved != expected:
+            fail("saved file differs:\n%r\nexpected:\n%r" % (saved, expected))
+        shutil.rmtree(work)
+        print("PASS: the plugin was written through the real windows and the program ended")
+    finally:
+        if program and program.poll() is None:
+            program.kill()
+        server.terminate()
+        server.wait()
+
+
+if __name__ == "__main__":
+    main()

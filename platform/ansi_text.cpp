@@ -4,7 +4,6 @@
 #include <QString>
 #else
 #include <array>
-#include <cstdint>
 #endif
 
 namespace platform {

@@ -1,8 +1,9 @@
 #!/bin/sh
-# Installs what is missing, builds the benchmarks in release mode and runs them.
+# Installs what is missing, builds the benchmarks in the configuration the
+# program is built and shipped in (RelWithDebInfo) and runs them.
 set -eu
 cd "$(dirname "$0")/.."
 tools/setup-debian.sh
-cmake -S . -B build-release -G Ninja -DCMAKE_BUILD_TYPE=Release
-cmake --build build-release --target bench
-QT_QPA_PLATFORM=offscreen exec build-release/bench/tagwright_bench
+cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
+cmake --build build --target bench
+QT_QPA_PLATFORM=offscreen exec build/bench/tagwright_bench

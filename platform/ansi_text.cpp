@@ -4,6 +4,8 @@
 #include <QString>
 #else
 #include <array>
+#include <cstdint>
+#include <cstring>
 #endif
 
 namespace platform {
@@ -95,10 +97,17 @@ char32_t nextCodePoint(std::string_view text, std::size_t &i)
     return c;
 }
 
-// The length of the run of ASCII bytes at the start of text.
+// The length of the run of ASCII bytes at the start of text, eight bytes at
+// a time where it can: plugin texts are almost all ASCII.
 std::size_t asciiRun(std::string_view text)
 {
+    constexpr std::uint64_t highBits = 0x8080808080808080ull;
     std::size_t n = 0;
+    for (std::uint64_t word; n + 8 <= text.size(); n += 8) {
+        std::memcpy(&word, text.data() + n, 8);
+        if (word & highBits)
+            break;
+    }
     while (n < text.size() && static_cast<unsigned char>(text[n]) < 0x80)
         ++n;
     return n;

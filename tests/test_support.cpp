@@ -1,8 +1,22 @@
 #include "test_support.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 
 namespace test {
+
+void writeFile(const QString &path, const QByteArray &content, bool executable)
+{
+    if (!QDir().mkpath(QFileInfo(path).absolutePath()))
+        qFatal("cannot make the folder of %s", qPrintable(path));
+    QFile file(path);
+    if (!file.open(QIODevice::WriteOnly) || file.write(content) != content.size())
+        qFatal("cannot write %s", qPrintable(path));
+    file.close();
+    if (executable && !file.setPermissions(file.permissions() | QFile::ExeOwner))
+        qFatal("cannot make %s executable", qPrintable(path));
+}
 
 QString fixturePath(const QString &name)
 {

@@ -7,8 +7,15 @@
 #include <QString>
 
 #include <functional>
+#include <string_view>
 
 namespace test {
+
+// A text's bytes, NUL bytes included, for comparing and printing.
+inline QByteArray bytes(std::string_view text) { return QByteArray(text.data(), qsizetype(text.size())); }
+
+// Writes a file whole, making its folder first; fails the test when it cannot.
+void writeFile(const QString &path, const QByteArray &content, bool executable = false);
 
 // Absolute path of a file in tests/fixtures.
 QString fixturePath(const QString &name);

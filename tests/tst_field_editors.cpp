@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+using test::bytes;
 using test::control;
 using test::twips;
 
@@ -24,8 +25,6 @@ namespace {
 const QHash<QString, const char *> optionFor = {
     {"float", "Option1"},  {"short", "Option2"},     {"id16", "Option3"},
     {"bitmask", "Option4"}, {"reflexive", "Option5"}, {"frmstring", "Option6"}};
-
-QByteArray bytes(const std::string &text) { return QByteArray::fromStdString(text); }
 
 } // namespace
 

@@ -15,6 +15,7 @@
 #include <QTest>
 #include <QTimer>
 
+using test::bytes;
 using test::control;
 using test::twips;
 
@@ -39,8 +40,6 @@ public:
     }
     QLineEdit *box;
 };
-
-QByteArray bytes(std::string_view text) { return QByteArray(text.data(), qsizetype(text.size())); }
 
 } // namespace
 

@@ -25,23 +25,16 @@
 
 #include <unistd.h>
 
+using test::bytes;
 using test::control;
+using test::writeFile;
 
 namespace {
-
-QByteArray bytes(std::string_view text) { return QByteArray(text.data(), qsizetype(text.size())); }
 
 QByteArray fileBytes(const QString &path)
 {
     QFile file(path);
     return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray("<missing>");
-}
-
-void writeFile(const QString &path, const QByteArray &content)
-{
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    QCOMPARE(file.write(content), content.size());
 }
 
 // Chooses a file: opens its folder in the dialog, as a click in the folder

@@ -4,10 +4,9 @@
 #include <QTest>
 
 using namespace core;
+using test::bytes;
 
 namespace {
-QByteArray bytes(const std::string &text) { return QByteArray::fromStdString(text); }
-
 // A literal that may hold NUL bytes, without its terminating NUL.
 template <std::size_t N>
 QByteArray literal(const char (&text)[N]) { return QByteArray(text, N - 1); }

@@ -15,6 +15,7 @@
 #include <memory>
 
 using test::control;
+using test::writeFile;
 
 namespace {
 
@@ -24,17 +25,6 @@ const CompanionProgram &program(const char *button)
         if (qstrcmp(candidate.button, button) == 0)
             return candidate;
     qFatal("no companion program on %s", button);
-}
-
-void writeFile(const QString &path, const QByteArray &content, bool executable)
-{
-    QVERIFY(QDir().mkpath(QFileInfo(path).absolutePath()));
-    QFile file(path);
-    QVERIFY(file.open(QIODevice::WriteOnly));
-    file.write(content);
-    file.close();
-    if (executable)
-        QVERIFY(file.setPermissions(file.permissions() | QFile::ExeOwner));
 }
 
 } // namespace

@@ -93,9 +93,8 @@ class Session:
 def start_xvfb():
     if not shutil.which("Xvfb"):
         fail("Xvfb is not installed (Debian package xvfb): no X server to test on")
-    for tool in ("xdotool",):
-        if not shutil.which(tool):
-            fail("%s is not installed (Debian package %s)" % (tool, tool))
+    if not shutil.which("xdotool"):
+        fail("xdotool is not installed (Debian package xdotool)")
     read_end, write_end = os.pipe()
     server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
                                "-nolisten", "tcp"], pass_fds=(write_end,),

@@ -106,7 +106,7 @@ void frmMain::saveAs()
     if (!choosePluginFile(QStringLiteral("XML Files (*.xml)|*xml|"), 12, &platform::CommonDialog::showSave))
         return;
     const QString path = cdbWordProc.fileName();
-    if (const auto failure = platform::writeAnsiTextFile(path, pluginText())) {
+    if (const auto failure = platform::writeAnsiTextFile(path, ui->txtWordProc->textView())) {
         QMessageBox::warning(this, windowTitle(),
                              tr("The plugin was not saved to %1.\n\n%2")
                                  .arg(QDir::toNativeSeparators(path), *failure));

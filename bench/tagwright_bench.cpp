@@ -14,6 +14,7 @@
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -59,7 +60,8 @@ int main(int argc, char *argv[])
     std::map<std::string, double> figures;
 
     frmMain *main = ui::showWindow<frmMain>();
-    FloatWindow *editor = ui::showWindow<FloatWindow>();
+    QTest::mouseClick(main->findChild<QRadioButton *>("Option1"), Qt::LeftButton);
+    FloatWindow *editor = ui::liveWindow<FloatWindow>();
     editor->findChild<QLineEdit *>("Text1")->setText("Cell Width");
     editor->findChild<QLineEdit *>("Text2")->setText("0x00");
     auto *submit = editor->findChild<QPushButton *>("Command1");

@@ -9,18 +9,31 @@
 #include <QApplication>
 #include <QDir>
 #include <QPixmap>
+#include <QRadioButton>
 #include <QTest>
 
 namespace {
 
-template <class Window>
-bool shoot(const QDir &folder, const char *name)
+bool shoot(QWidget *window, const QDir &folder, const char *name)
 {
-    Window *window = ui::showWindow<Window>();
-    if (!QTest::qWaitForWindowExposed(window))
+    if (!window || !QTest::qWaitForWindowExposed(window))
         return false;
     QTest::qWait(100);
     return window->grab().save(folder.filePath(QString("%1.png").arg(name)));
+}
+
+template <class Window>
+bool shoot(const QDir &folder, const char *name)
+{
+    return shoot(ui::showWindow<Window>(), folder, name);
+}
+
+// A field editor, opened as the user opens it: by its option on the main window.
+template <class Editor>
+bool shootEditor(const QDir &folder, const char *option, const char *name)
+{
+    QTest::mouseClick(frmMain::instance()->findChild<QRadioButton *>(option), Qt::LeftButton);
+    return shoot(ui::liveWindow<Editor>(), folder, name);
 }
 
 } // namespace
@@ -30,10 +43,13 @@ int main(int argc, char *argv[])
     QApplication app(argc, argv);
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"));
     QDir().mkpath(folder.path());
-    const bool saved = shoot<frmMain>(folder, "frmMain") && shoot<FloatWindow>(folder, "float")
-        && shoot<ShortWindow>(folder, "short") && shoot<frmstring>(folder, "frmstring")
-        && shoot<id16>(folder, "id16") && shoot<bitmask>(folder, "bitmask")
-        && shoot<reflexive>(folder, "reflexive") && shoot<tut>(folder, "tut")
+    const bool saved = shoot<frmMain>(folder, "frmMain")
+        && shootEditor<FloatWindow>(folder, "Option1", "float")
+        && shootEditor<ShortWindow>(folder, "Option2", "short")
+        && shootEditor<frmstring>(folder, "Option6", "frmstring")
+        && shootEditor<id16>(folder, "Option3", "id16")
+        && shootEditor<bitmask>(folder, "Option4", "bitmask")
+        && shootEditor<reflexive>(folder, "Option5", "reflexive") && shoot<tut>(folder, "tut")
         && shoot<about>(folder, "about");
     return saved ? 0 : 1;
 }

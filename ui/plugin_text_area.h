@@ -24,4 +24,12 @@ public:
     // so the user sees what was appended; any other text is shown from its
     // start, with the caret there.
     void setPluginText(std::string_view text);
+
+    // Every change to the document: read the whole text, compute the new
+    // one, write it back.
+    template <class Compute>
+    void changePluginText(Compute compute)
+    {
+        setPluginText(compute(pluginText()));
+    }
 };

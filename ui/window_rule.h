@@ -13,6 +13,8 @@
 #include <QPointer>
 #include <QWidget>
 
+#include <utility>
+
 namespace ui {
 
 // Fixed dialog frame without minimise or maximise button and without a
@@ -32,13 +34,15 @@ QPointer<Window> &liveWindow()
     return window;
 }
 
-template <class Window>
-Window *showWindow()
+// Shows the window type's live instance, creating it first when there is
+// none; the arguments are given to the constructor of a window being created.
+template <class Window, class... Arguments>
+Window *showWindow(Arguments &&...arguments)
 {
     QPointer<Window> &window = liveWindow<Window>();
     if (!window) {
         installDesignFonts();
-        window = new Window;
+        window = new Window(std::forward<Arguments>(arguments)...);
         prepareWindow(window);
     }
     present(window);

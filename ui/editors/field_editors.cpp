@@ -1,7 +1,7 @@
 #include "field_editors.h"
 
-#include "frm_main.h"
 #include "plugin_text.h"
+#include "plugin_text_area.h"
 
 #include "ui_bitmask.h"
 #include "ui_float.h"
@@ -21,13 +21,13 @@ namespace {
 // A field string: the box's text exactly as it stands.
 std::string fieldString(const QLineEdit *box) { return box->text().toStdString(); }
 
-// On each click the main window's plugin text becomes compute(old text);
-// compute reads the boxes it needs.
+// On each click the target's plugin text becomes compute(old text); compute
+// reads the boxes it needs.
 template <class Compute>
-void onClick(QPushButton *button, Compute compute)
+void onClick(QPushButton *button, const PluginTextTarget &target, Compute compute)
 {
     QObject::connect(button, &QPushButton::clicked, button,
-                     [compute] { frmMain::instance()->changePluginText(compute); });
+                     [target, compute] { target().changePluginText(compute); });
 }
 
 // uic names setupUi's parameter after the form's top widget, so the forms of
@@ -45,9 +45,10 @@ Form setUpForm(QWidget *window, const char *windowName)
 // A button that appends a fragment built from a name and an offset box; the
 // offset is read first.
 template <class Operation>
-void onNamedClick(QPushButton *button, Operation operation, QLineEdit *name, QLineEdit *offset)
+void onNamedClick(QPushButton *button, const PluginTextTarget &target, Operation operation,
+                  QLineEdit *name, QLineEdit *offset)
 {
-    onClick(button, [operation, name, offset](std::string text) {
+    onClick(button, target, [operation, name, offset](std::string text) {
         const std::string offsetText = fieldString(offset);
         return operation(std::move(text), fieldString(name), offsetText);
     });
@@ -55,11 +56,12 @@ void onNamedClick(QPushButton *button, Operation operation, QLineEdit *name, QLi
 
 // The three simple editors differ only in their form and their value type.
 template <class Form>
-void setUpValueEditor(QWidget *window, const char *windowName, core::ValueType type)
+void setUpValueEditor(QWidget *window, const char *windowName, const PluginTextTarget &target,
+                      core::ValueType type)
 {
     const Form form = setUpForm<Form>(window, windowName);
     onNamedClick(
-        form.Command1,
+        form.Command1, target,
         [type](std::string text, std::string_view name, std::string_view offset) {
             return core::AppendValueEntry(std::move(text), type, name, offset);
         },
@@ -72,50 +74,50 @@ using FieldOperation = std::string (*)(std::string, std::string_view, std::strin
 // Command1 opens the value, Command2 appends one option or bit (its value
 // read before its name), Command3 closes the value.
 template <class Form>
-void setUpListEditor(QWidget *window, const char *windowName, FieldOperation opening,
-                     FieldOperation entry)
+void setUpListEditor(QWidget *window, const char *windowName, const PluginTextTarget &target,
+                     FieldOperation opening, FieldOperation entry)
 {
     const Form form = setUpForm<Form>(window, windowName);
-    onNamedClick(form.Command1, opening, form.Text1, form.Text2);
-    onClick(form.Command2, [entry, value = form.Text4, name = form.Text3](std::string text) {
+    onNamedClick(form.Command1, target, opening, form.Text1, form.Text2);
+    onClick(form.Command2, target, [entry, value = form.Text4, name = form.Text3](std::string text) {
         const std::string valueText = fieldString(value);
         return entry(std::move(text), valueText, fieldString(name));
     });
-    onClick(form.Command3, &core::AppendValueClosing);
+    onClick(form.Command3, target, &core::AppendValueClosing);
 }
 
 } // namespace
 
-FloatWindow::FloatWindow()
+FloatWindow::FloatWindow(PluginTextTarget target)
 {
-    setUpValueEditor<Ui::FloatForm>(this, "float", core::ValueType::Float);
+    setUpValueEditor<Ui::FloatForm>(this, "float", target, core::ValueType::Float);
 }
 
-ShortWindow::ShortWindow()
+ShortWindow::ShortWindow(PluginTextTarget target)
 {
-    setUpValueEditor<Ui::ShortForm>(this, "short", core::ValueType::Short);
+    setUpValueEditor<Ui::ShortForm>(this, "short", target, core::ValueType::Short);
 }
 
-frmstring::frmstring()
+frmstring::frmstring(PluginTextTarget target)
 {
-    setUpValueEditor<Ui::StringForm>(this, "frmstring", core::ValueType::String32);
+    setUpValueEditor<Ui::StringForm>(this, "frmstring", target, core::ValueType::String32);
 }
 
-id16::id16()
+id16::id16(PluginTextTarget target)
 {
-    setUpListEditor<Ui::Id16Form>(this, "id16", &core::AppendId16Opening,
+    setUpListEditor<Ui::Id16Form>(this, "id16", target, &core::AppendId16Opening,
                                   &core::AppendOptionEntry);
 }
 
-bitmask::bitmask()
+bitmask::bitmask(PluginTextTarget target)
 {
-    setUpListEditor<Ui::BitmaskForm>(this, "bitmask", &core::AppendBitmask32Opening,
+    setUpListEditor<Ui::BitmaskForm>(this, "bitmask", target, &core::AppendBitmask32Opening,
                                      &core::AppendBitEntry);
 }
 
-reflexive::reflexive()
+reflexive::reflexive(PluginTextTarget target)
 {
     const auto form = setUpForm<Ui::ReflexiveForm>(this, "reflexive");
-    onNamedClick(form.Command1, &core::AppendReflexiveOpening, form.Text1, form.Text2);
-    onClick(form.Command2, &core::AppendReflexiveClosing);
+    onNamedClick(form.Command1, target, &core::AppendReflexiveOpening, form.Text1, form.Text2);
+    onClick(form.Command2, target, &core::AppendReflexiveClosing);
 }

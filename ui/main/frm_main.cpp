@@ -32,12 +32,12 @@ frmMain::frmMain(QWidget *parent)
     connect(ui->cmdSUbmit, &QPushButton::clicked, this, &frmMain::submitPlugin);
     connect(ui->cmdEnd, &QPushButton::clicked, this, &frmMain::endPlugin);
     connect(ui->cmdNew, &QPushButton::clicked, this, &frmMain::clearPlugin);
-    connectOption(ui->Option1, [] { ui::showWindow<FloatWindow>(); });
-    connectOption(ui->Option2, [] { ui::showWindow<ShortWindow>(); });
-    connectOption(ui->Option3, [] { ui::showWindow<id16>(); });
-    connectOption(ui->Option4, [] { ui::showWindow<bitmask>(); });
-    connectOption(ui->Option5, [] { ui::showWindow<reflexive>(); });
-    connectOption(ui->Option6, [] { ui::showWindow<frmstring>(); });
+    connectOption(ui->Option1, [] { ui::showWindow<FloatWindow>(&editorTarget); });
+    connectOption(ui->Option2, [] { ui::showWindow<ShortWindow>(&editorTarget); });
+    connectOption(ui->Option3, [] { ui::showWindow<id16>(&editorTarget); });
+    connectOption(ui->Option4, [] { ui::showWindow<bitmask>(&editorTarget); });
+    connectOption(ui->Option5, [] { ui::showWindow<reflexive>(&editorTarget); });
+    connectOption(ui->Option6, [] { ui::showWindow<frmstring>(&editorTarget); });
     connect(ui->opt7, &QRadioButton::clicked, this, [] { ui::showWindow<tut>(); });
     connect(ui->mnuHelpA, &QAction::triggered, this, &frmMain::showAbout);
     connect(ui->mnuSave, &QAction::triggered, this, &frmMain::saveAs);
@@ -54,6 +54,11 @@ frmMain *frmMain::instance()
     if (frmMain *live = ui::liveWindow<frmMain>())
         return live;
     return ui::showWindow<frmMain>();
+}
+
+PluginTextArea &frmMain::editorTarget()
+{
+    return *instance()->ui->txtWordProc;
 }
 
 std::string frmMain::pluginText() const
@@ -73,7 +78,7 @@ void frmMain::submitPlugin()
 
 void frmMain::endPlugin()
 {
-    changePluginText(&core::AppendPluginTrailer);
+    ui->txtWordProc->changePluginText(&core::AppendPluginTrailer);
 }
 
 void frmMain::clearPlugin()

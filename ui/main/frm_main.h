@@ -10,6 +10,7 @@
 #include <string>
 #include <string_view>
 
+class PluginTextArea;
 class QRadioButton;
 
 namespace Ui {
@@ -23,24 +24,20 @@ public:
     explicit frmMain(QWidget *parent = nullptr);
     ~frmMain() override;
 
-    // The single main window. If the user has closed it while an editor
-    // window stays open, a new one is created and shown, so what the editor
-    // appends lands where the user can see and save it.
+    // The single main window, created and shown when there is none.
     static frmMain *instance();
 
     // The plugin text: the whole text of the text area, as UTF-8.
     std::string pluginText() const;
     void setPluginText(std::string_view text);
 
-    // Every change to the document: read the whole text, compute the new
-    // one, write it back.
-    template <class Compute>
-    void changePluginText(Compute compute)
-    {
-        setPluginText(compute(pluginText()));
-    }
-
 private:
+    // What the field editors write into: the main window's text area. If the
+    // user has closed the main window while an editor window stays open, a
+    // new one is created and shown, so what the editor appends lands where
+    // the user can see and save it.
+    static PluginTextArea &editorTarget();
+
     void submitPlugin();
     void endPlugin();
     void clearPlugin();

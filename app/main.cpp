@@ -1,4 +1,5 @@
 // Tagwright: writes XML plugin files one button press at a time.
+#include "design_fonts.h"
 #include "frm_main.h"
 #include "window_rule.h"
 
@@ -7,6 +8,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    ui::installDesignFonts();
     ui::showWindow<frmMain>();
     return app.exec();
 }

@@ -2,6 +2,7 @@
 // event loop is idle with it shown. With a file argument it first loads that
 // file through Menu > Load and prints the peak resident memory in MB.
 #include "common_dialog.h"
+#include "design_fonts.h"
 #include "frm_main.h"
 #include "window_rule.h"
 
@@ -15,6 +16,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    ui::installDesignFonts();
     frmMain *main = ui::showWindow<frmMain>();
     const QString file = argc > 1 ? QString::fromLocal8Bit(argv[1]) : QString();
     QTimer::singleShot(0, &app, [&] {

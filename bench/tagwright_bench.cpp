@@ -3,6 +3,7 @@
 // prints a table and a one-line summary.
 #include "bench_support.h"
 #include "common_dialog.h"
+#include "design_fonts.h"
 #include "field_editors.h"
 #include "frm_main.h"
 #include "window_rule.h"
@@ -56,6 +57,7 @@ int main(int argc, char *argv[])
 {
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
+    ui::installDesignFonts();
     const QString here = QCoreApplication::applicationDirPath();
     std::map<std::string, double> figures;
 

@@ -1,3 +1,4 @@
+#include "design_fonts.h"
 #include "frm_main.h"
 #include "plugin_text_area.h"
 #include "test_support.h"
@@ -32,6 +33,7 @@ class tst_FieldEditors : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { ui::installDesignFonts(); } // as the program starts
     void init();
     void cleanup() { test::closeAllWindows(); }
 

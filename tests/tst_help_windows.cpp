@@ -1,3 +1,4 @@
+#include "design_fonts.h"
 #include "frm_main.h"
 #include "test_support.h"
 #include "tut.h"
@@ -17,6 +18,7 @@ class tst_HelpWindows : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { ui::installDesignFonts(); } // as the program starts
     void init();
     void cleanup() { test::closeAllWindows(); }
 

@@ -1,5 +1,6 @@
 #include "ansi_text.h"
 #include "ansi_text_file.h"
+#include "design_fonts.h"
 #include "frm_main.h"
 #include "test_support.h"
 #include "window_rule.h"
@@ -112,6 +113,7 @@ class tst_PluginFiles : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { ui::installDesignFonts(); } // as the program starts
     void init();
     void cleanup() { test::closeAllWindows(); }
 

@@ -1,3 +1,4 @@
+#include "design_fonts.h"
 #include "frm_main.h"
 #include "program_start.h"
 #include "test_support.h"
@@ -33,6 +34,7 @@ class tst_ToolLauncher : public QObject {
     Q_OBJECT
 
 private slots:
+    void initTestCase() { ui::installDesignFonts(); } // as the program starts
     void init();
     void cleanup();
 

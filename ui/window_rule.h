@@ -8,8 +8,6 @@
 // the application ends when the last of them is closed.
 #pragma once
 
-#include "design_fonts.h"
-
 #include <QPointer>
 #include <QWidget>
 
@@ -41,7 +39,6 @@ Window *showWindow(Arguments &&...arguments)
 {
     QPointer<Window> &window = liveWindow<Window>();
     if (!window) {
-        installDesignFonts();
         window = new Window(std::forward<Arguments>(arguments)...);
         prepareWindow(window);
     }

@@ -34,12 +34,10 @@ void onClick(QPushButton *button, const PluginTextTarget &target, Compute comput
 // the windows called float and short use a stand-in name there. The object
 // name is set first; setupUi keeps a name that is already set.
 template <class Form>
-Form setUpForm(QWidget *window, const char *windowName)
+void setUpForm(QWidget *window, Form &form, const char *windowName)
 {
     window->setObjectName(QLatin1StringView(windowName));
-    Form form;
     form.setupUi(window);
-    return form;
 }
 
 // A button that appends a fragment built from a name and an offset box; the
@@ -56,10 +54,10 @@ void onNamedClick(QPushButton *button, const PluginTextTarget &target, Operation
 
 // The three simple editors differ only in their form and their value type.
 template <class Form>
-void setUpValueEditor(QWidget *window, const char *windowName, const PluginTextTarget &target,
-                      core::ValueType type)
+void setUpValueEditor(QWidget *window, Form &form, const char *windowName,
+                      const PluginTextTarget &target, core::ValueType type)
 {
-    const Form form = setUpForm<Form>(window, windowName);
+    setUpForm(window, form, windowName);
     onNamedClick(
         form.Command1, target,
         [type](std::string text, std::string_view name, std::string_view offset) {
@@ -74,10 +72,10 @@ using FieldOperation = std::string (*)(std::string, std::string_view, std::strin
 // Command1 opens the value, Command2 appends one option or bit (its value
 // read before its name), Command3 closes the value.
 template <class Form>
-void setUpListEditor(QWidget *window, const char *windowName, const PluginTextTarget &target,
-                     FieldOperation opening, FieldOperation entry)
+void setUpListEditor(QWidget *window, Form &form, const char *windowName,
+                     const PluginTextTarget &target, FieldOperation opening, FieldOperation entry)
 {
-    const Form form = setUpForm<Form>(window, windowName);
+    setUpForm(window, form, windowName);
     onNamedClick(form.Command1, target, opening, form.Text1, form.Text2);
     onClick(form.Command2, target, [entry, value = form.Text4, name = form.Text3](std::string text) {
         const std::string valueText = fieldString(value);
@@ -89,35 +87,52 @@ void setUpListEditor(QWidget *window, const char *windowName, const PluginTextTa
 } // namespace
 
 FloatWindow::FloatWindow(PluginTextTarget target)
+    : ui(std::make_unique<Ui::FloatForm>())
 {
-    setUpValueEditor<Ui::FloatForm>(this, "float", target, core::ValueType::Float);
+    setUpValueEditor(this, *ui, "float", target, core::ValueType::Float);
 }
+
+FloatWindow::~FloatWindow() = default;
 
 ShortWindow::ShortWindow(PluginTextTarget target)
+    : ui(std::make_unique<Ui::ShortForm>())
 {
-    setUpValueEditor<Ui::ShortForm>(this, "short", target, core::ValueType::Short);
+    setUpValueEditor(this, *ui, "short", target, core::ValueType::Short);
 }
+
+ShortWindow::~ShortWindow() = default;
 
 frmstring::frmstring(PluginTextTarget target)
+    : ui(std::make_unique<Ui::StringForm>())
 {
-    setUpValueEditor<Ui::StringForm>(this, "frmstring", target, core::ValueType::String32);
+    setUpValueEditor(this, *ui, "frmstring", target, core::ValueType::String32);
 }
+
+frmstring::~frmstring() = default;
 
 id16::id16(PluginTextTarget target)
+    : ui(std::make_unique<Ui::Id16Form>())
 {
-    setUpListEditor<Ui::Id16Form>(this, "id16", target, &core::AppendId16Opening,
-                                  &core::AppendOptionEntry);
+    setUpListEditor(this, *ui, "id16", target, &core::AppendId16Opening, &core::AppendOptionEntry);
 }
+
+id16::~id16() = default;
 
 bitmask::bitmask(PluginTextTarget target)
+    : ui(std::make_unique<Ui::BitmaskForm>())
 {
-    setUpListEditor<Ui::BitmaskForm>(this, "bitmask", target, &core::AppendBitmask32Opening,
-                                     &core::AppendBitEntry);
+    setUpListEditor(this, *ui, "bitmask", target, &core::AppendBitmask32Opening,
+                    &core::AppendBitEntry);
 }
 
+bitmask::~bitmask() = default;
+
 reflexive::reflexive(PluginTextTarget target)
+    : ui(std::make_unique<Ui::ReflexiveForm>())
 {
-    const auto form = setUpForm<Ui::ReflexiveForm>(this, "reflexive");
-    onNamedClick(form.Command1, target, &core::AppendReflexiveOpening, form.Text1, form.Text2);
-    onClick(form.Command2, target, &core::AppendReflexiveClosing);
+    setUpForm(this, *ui, "reflexive");
+    onNamedClick(ui->Command1, target, &core::AppendReflexiveOpening, ui->Text1, ui->Text2);
+    onClick(ui->Command2, target, &core::AppendReflexiveClosing);
 }
+
+reflexive::~reflexive() = default;

@@ -7,8 +7,18 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class PluginTextArea;
+
+namespace Ui {
+class BitmaskForm;
+class FloatForm;
+class Id16Form;
+class ReflexiveForm;
+class ShortForm;
+class StringForm;
+} // namespace Ui
 
 // The text area an editor writes into, asked for anew at each press.
 using PluginTextTarget = std::function<PluginTextArea &()>;
@@ -19,6 +29,10 @@ class FloatWindow : public QWidget {
     Q_OBJECT
 public:
     explicit FloatWindow(PluginTextTarget target);
+    ~FloatWindow() override;
+
+private:
+    std::unique_ptr<Ui::FloatForm> ui;
 };
 
 // short: Submit appends a short value entry.
@@ -26,6 +40,10 @@ class ShortWindow : public QWidget {
     Q_OBJECT
 public:
     explicit ShortWindow(PluginTextTarget target);
+    ~ShortWindow() override;
+
+private:
+    std::unique_ptr<Ui::ShortForm> ui;
 };
 
 // string32: Submit appends a string32 value entry.
@@ -33,6 +51,10 @@ class frmstring : public QWidget {
     Q_OBJECT
 public:
     explicit frmstring(PluginTextTarget target);
+    ~frmstring() override;
+
+private:
+    std::unique_ptr<Ui::StringForm> ui;
 };
 
 // id16: Submit opens the value, the Options frame appends options, End id16 closes it.
@@ -40,6 +62,10 @@ class id16 : public QWidget {
     Q_OBJECT
 public:
     explicit id16(PluginTextTarget target);
+    ~id16() override;
+
+private:
+    std::unique_ptr<Ui::Id16Form> ui;
 };
 
 // bitmask32: Submit opens the value, the Bits frame appends bits, End Bitmask32 closes it.
@@ -47,6 +73,10 @@ class bitmask : public QWidget {
     Q_OBJECT
 public:
     explicit bitmask(PluginTextTarget target);
+    ~bitmask() override;
+
+private:
+    std::unique_ptr<Ui::BitmaskForm> ui;
 };
 
 // reflexive: Submit opens a nested struct, End Reflexive closes it.
@@ -54,4 +84,8 @@ class reflexive : public QWidget {
     Q_OBJECT
 public:
     explicit reflexive(PluginTextTarget target);
+    ~reflexive() override;
+
+private:
+    std::unique_ptr<Ui::ReflexiveForm> ui;
 };

@@ -4,6 +4,9 @@
 
 about::about(QWidget *parent)
     : QWidget(parent)
+    , ui(std::make_unique<Ui::AboutForm>())
 {
-    Ui::AboutForm().setupUi(this);
+    ui->setupUi(this);
 }
+
+about::~about() = default;

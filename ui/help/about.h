@@ -3,9 +3,19 @@
 
 #include <QWidget>
 
+#include <memory>
+
+namespace Ui {
+class AboutForm;
+}
+
 class about : public QWidget {
     Q_OBJECT
 
 public:
     explicit about(QWidget *parent = nullptr);
+    ~about() override;
+
+private:
+    std::unique_ptr<Ui::AboutForm> ui;
 };

@@ -33,6 +33,7 @@ inline QByteArray examplePlugin() { return crlfFixture(QStringLiteral("example_p
 
 } // namespace test
 
+#include <QFontInfo>
 #include <QRect>
 #include <QWidget>
 
@@ -43,6 +44,13 @@ constexpr QRect twips(int left, int top, int width, int height)
 {
     return {left / 15, top / 15, width / 15, height / 15};
 }
+
+// The pixel size of a font of the design's size in points, as the screen
+// draws it: fonts are drawn at whole pixels, 72 points to 96 logical pixels.
+constexpr int designPixelSize(double points) { return int(points * 96 / 72 + 0.5); }
+
+// The pixel size the widget's font is drawn at.
+inline int drawnPixelSize(const QWidget *widget) { return QFontInfo(widget->font()).pixelSize(); }
 
 // A control of a window, by object name; fails the test when missing.
 template <class Widget = QWidget>

@@ -391,7 +391,10 @@ void tst_FieldEditors::controlDesign()
         const bool noteLabel = window == "reflexive" && name == "Label3";
         QCOMPARE(label->font().family(), noteLabel ? QApplication::font().family()
                                                    : QString("MS Sans Serif"));
-        QCOMPARE(label->font().pointSizeF(), noteLabel ? QApplication::font().pointSizeF() : 9.75);
+        if (noteLabel)
+            QCOMPARE(label->font().pointSizeF(), QApplication::font().pointSizeF());
+        else
+            QCOMPARE(test::drawnPixelSize(label), test::designPixelSize(9.75));
     } else if (auto *button = qobject_cast<QPushButton *>(widget)) {
         QCOMPARE(button->text(), caption);
     } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {

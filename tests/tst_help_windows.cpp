@@ -69,7 +69,7 @@ void tst_HelpWindows::tutorialWindowOnOpen()
     QCOMPARE(box->geometry(), twips(120, 120, 7095, 10095));
     box->ensurePolished();
     QCOMPARE(box->font().family(), QString("MS Sans Serif"));
-    QCOMPARE(box->font().pointSizeF(), 9.75);
+    QCOMPARE(test::drawnPixelSize(box), test::designPixelSize(9.75));
     QCOMPARE(box->lineWrapMode(), QPlainTextEdit::WidgetWidth);
     QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);

@@ -179,7 +179,7 @@ void tst_MainWindow::fontsAndFrame()
         QWidget *label = control(main, name);
         label->ensurePolished();
         QCOMPARE(label->font().family(), QString("Impact"));
-        QCOMPARE(label->font().pointSizeF(), 26.25);
+        QCOMPARE(test::drawnPixelSize(label), test::designPixelSize(26.25));
         QCOMPARE(label->font().weight(), QFont::Normal);
         QVERIFY(!label->font().italic() && !label->font().underline());
     }

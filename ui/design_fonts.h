@@ -6,6 +6,10 @@ namespace ui {
 // and control that sets none ("MS Sans Serif", 8 points), and comparable faces
 // for "MS Sans Serif" and "Impact" where the system lacks them. Called once at
 // start-up, after the application object is made and before any window.
+//
+// The forms give their own fonts in whole points, as Qt Designer holds them:
+// the design's 9.75 and 26.25 points are the whole pixel sizes 13 and 35 at
+// 96 dpi, which 10 and 26 points are drawn at too.
 void installDesignFonts();
 
 } // namespace ui

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Tagwright: writes XML plugin files one button press at a time.
 #include "design_fonts.h"
 #include "frm_main.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Timing helpers for the benchmarks: repeat, take the median.
 #pragma once
 

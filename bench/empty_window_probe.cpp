@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The yardstick for start-up: a minimal Qt program that shows an empty
 // QMainWindow and ends as soon as the event loop is idle.
 #include <QApplication>

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starts Tagwright's main window as the program does and ends as soon as the
 // event loop is idle with it shown. With a file argument it first loads that
 // file through Menu > Load and prints the peak resident memory in MB.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Measures a button press, the file commands, start-up and memory on the
 // real widgets, against plain yardsticks measured in the same run, and
 // prints a table and a one-line summary.

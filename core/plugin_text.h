@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The plugin text and the XML fragments that build it.
 //
 // A plugin text is one string whose lines are separated by CR LF. Every

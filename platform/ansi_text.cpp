@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "ansi_text.h"
 
 #ifdef _WIN32

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Conversion between the plugin text (UTF-8) and the system's 8-bit (ANSI)
 // code page, in which plugin files are stored.
 //

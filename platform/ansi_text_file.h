@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Plugin files: plain text in the system's 8-bit code page, with no
 // byte-order mark and nothing added before or after the text.
 #pragma once

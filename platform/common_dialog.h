@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The shared Open and Save file dialog.
 //
 // One object serves both file commands, and a dialog opens where the last

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Starting the companion programs: detached, with no arguments and no working
 // directory of their own, the process id discarded.
 //

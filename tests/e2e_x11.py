@@ -1,4 +1,5 @@
 #!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
 """End-to-end test on a real X server: starts Xvfb and the built tagwright
 binary on the xcb platform and drives it only from outside, with xdotool, as
 a user would. Clicks go to the controls' places from the forms (pixels =

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Shows each of the nine windows and writes one PNG of each into the folder
 // given as the argument, for review against the designs.
 #include "about.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "design_fonts.h"
 #include "frm_main.h"
 #include "test_support.h"

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the benchmarks in the configuration the
 # program is built and shipped in (RelWithDebInfo) and runs them.
 set -eu

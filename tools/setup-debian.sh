@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages that Tagwright needs to build, test and run,
 # skipping those already installed. Runs apt-get as root, or through sudo.
 set -eu

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then builds and runs every test twice: in the
 # normal build, and in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
 # A compiler warning fails the build.

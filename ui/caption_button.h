@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // A command button whose caption wraps at word boundaries when it is wider
 // than the button, as the design's narrow buttons ("Launch Calculator")
 // expect; QPushButton would cut it off.

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window's text area: holds the plugin text exactly, byte for byte.
 #pragma once
 

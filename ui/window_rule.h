@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // Showing a window: one rule for every window of the program.
 //
 // Each window type has at most one live instance. Showing creates it on first

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The field editor windows. Each button press reads the whole plugin text of
 // the text area it writes into, reads the window's boxes, appends one
 // fragment and writes the whole text back; nothing is validated, cleared,

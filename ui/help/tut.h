@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The tutorial window: a built-in walkthrough of writing a first plugin.
 #pragma once
 

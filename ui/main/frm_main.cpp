@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "frm_main.h"
 
 #include "ui_frm_main.h"

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The main window: the plugin text, the tag chooser, the field and help
 // options, the file menu and the companion program buttons.
 #pragma once

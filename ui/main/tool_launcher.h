@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // The five companion programs on the main window's launch buttons.
 #pragma once
 

@@ -394,7 +394,7 @@ void tst_MainWindow::textAreaRoundTrip()
 
     auto *area = control<PluginTextArea>(main, "txtWordProc");
     area->setPluginText(before.toStdString());
-    area->setPluginText(std::string_view(text.constData(), text.size()));
+    area->setPluginText(text.toStdString());
     QCOMPARE(bytes(area->textView()), text);
     QCOMPARE(this->text(), text);
 }

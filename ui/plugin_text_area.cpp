@@ -1,9 +1,19 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plugin_text_area.h"
 
+#include "accessibility.h"
+
 #include <QFont>
 
 #include <algorithm>
+#include <utility>
+
+namespace {
+
+// Room kept after the text for the fragments a press appends in place.
+constexpr std::size_t fragmentRoom = 64 * 1024;
+
+} // namespace
 
 PluginTextArea::PluginTextArea(QWidget *parent)
     : QsciScintilla(parent)
@@ -18,6 +28,12 @@ PluginTextArea::PluginTextArea(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, true);
+    // QScintilla's own report of each insertion and deletion counts the
+    // characters from the start of the document: a pass over the whole text
+    // for every key typed. Nothing here needs the reports; the area's own
+    // accessibility asks for what it announces once a client listens.
+    SendScintilla(SCI_SETMODEVENTMASK, 0ul);
+    ui::installAccessibility();
 
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(9.75);
@@ -36,41 +52,69 @@ std::string_view PluginTextArea::textView() const
 
 std::string PluginTextArea::pluginText() const
 {
-    const std::string_view view = textView();
-    std::string text;
-    text.reserve(view.size() + 1024);
-    text.assign(view);
-    return text;
+    return std::string(textView());
 }
 
-void PluginTextArea::setPluginText(std::string_view text)
+std::string PluginTextArea::takePluginText()
 {
-    const std::string_view old = textView();
-    const bool extendsOld = !old.empty() && text.starts_with(old);
-    const std::size_t oldLength = old.size();
+    // Every write sets Scintilla's save point, so an unmodified document
+    // still holds exactly the text last written; undoing back to it counts.
+    if (!heldIsCurrent || SendScintilla(SCI_GETMODIFY)) {
+        held.clear();
+        held.reserve(textView().size() + fragmentRoom);
+        held.assign(textView());
+    } else if (held.capacity() - held.size() < fragmentRoom) {
+        // Grown by half at a time, so appending costs the fragment on average.
+        held.reserve(held.size() + std::max(fragmentRoom, held.size() / 2));
+    }
+    heldIsCurrent = false;
+    lentData = held.data();
+    lentSize = held.size();
+    return std::exchange(held, {});
+}
 
-    // QScintilla tells accessibility clients of every insertion with a
-    // character count from the start of the document: a full pass over a
-    // 10 MB text for each write. Whole-text writes are not reported, and the
-    // undo history does not keep them.
-    const long eventMask = SendScintilla(SCI_GETMODEVENTMASK);
-    SendScintilla(SCI_SETMODEVENTMASK, 0ul);
+// Whether text is the lent text with a fragment after it. The buffer coming
+// back unmoved holds the lent bytes in front, as the plugin operations copy
+// the old text to the front of their result unchanged; a buffer that moved
+// is compared with the document.
+bool PluginTextArea::appendsToLent(const std::string &text) const
+{
+    if (!lentData || text.size() < lentSize || SendScintilla(SCI_GETMODIFY))
+        return false;
+    if (text.data() == lentData)
+        return true;
+    const std::string_view old = textView();
+    return old.size() == lentSize && std::string_view(text).starts_with(old);
+}
+
+void PluginTextArea::setPluginText(std::string text)
+{
+    const bool appends = appendsToLent(text);
+    const std::size_t oldLength = lentSize;
+    lentData = nullptr;
+    lentSize = 0;
+
     SendScintilla(SCI_SETUNDOCOLLECTION, false);
-    if (extendsOld) {
-        const std::string_view tail = text.substr(oldLength);
+    if (appends) {
+        const std::string_view tail = std::string_view(text).substr(oldLength);
         SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(tail.size()), tail.data());
-        // Scrolled rather than moving the caret there: a caret far into a
-        // large text costs QScintilla another full pass on every update.
+        // Scrolled rather than moving the caret there, so the caret stays
+        // where the user left it.
         const long lastLine = SendScintilla(SCI_GETLINECOUNT) - 1;
         SendScintilla(SCI_SETFIRSTVISIBLELINE,
                       std::max(0l, lastLine + 1 - SendScintilla(SCI_LINESONSCREEN)));
     } else {
         SendScintilla(SCI_CLEARALL);
+        // Room for the presses to come, so the first one after a load does
+        // not reallocate the whole document.
+        SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(text.size() + fragmentRoom));
         // The length-taking call: the text may hold NUL bytes.
         SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
         SendScintilla(SCI_GOTOPOS, 0ul);
     }
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, true);
-    SendScintilla(SCI_SETMODEVENTMASK, static_cast<unsigned long>(eventMask));
+    SendScintilla(SCI_SETSAVEPOINT);
+    held = std::move(text);
+    heldIsCurrent = true;
 }

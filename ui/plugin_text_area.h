@@ -16,21 +16,38 @@ public:
     // The whole text as UTF-8 bytes, exactly as held: line ends, NUL bytes and
     // all. The view is valid until the text changes.
     std::string_view textView() const;
-    // A copy, with room for a fragment to be appended without copying again.
+    // A copy of the whole text.
     std::string pluginText() const;
 
+    // The whole text, moved out for a change that the caller writes back with
+    // setPluginText. The area keeps the text it last wrote, so while the user
+    // has not edited it since, this costs no copy, and the string has room
+    // for a fragment to be appended in place.
+    std::string takePluginText();
+
     // Replaces the whole text. Programmatic writes are not undoable, and the
-    // user's undo history ends here. When the new text extends the old one,
-    // only the tail is handed to the editor, and the view scrolls to the end
-    // so the user sees what was appended; any other text is shown from its
-    // start, with the caret there.
-    void setPluginText(std::string_view text);
+    // user's undo history ends here. When the new text is the one
+    // takePluginText handed out with a fragment appended, only that fragment
+    // is handed to the editor, and the view scrolls to the end so the user
+    // sees it; any other text is shown from its start, with the caret there.
+    void setPluginText(std::string text);
 
     // Every change to the document: read the whole text, compute the new
-    // one, write it back.
+    // one, write it back. The text is moved out and back rather than
+    // copied, so a press costs its fragment, not the text before it.
     template <class Compute>
     void changePluginText(Compute compute)
     {
-        setPluginText(compute(pluginText()));
+        setPluginText(compute(takePluginText()));
     }
+
+private:
+    bool appendsToLent(const std::string &text) const;
+
+    // The text as last written, while the document still holds it.
+    std::string held;
+    bool heldIsCurrent = true;
+    // The buffer takePluginText handed out, until it comes back.
+    const char *lentData = nullptr;
+    std::size_t lentSize = 0;
 };

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_rule.h"
 
+#include "accessibility.h"
+
 #include <QPoint>
 #include <QRect>
 #include <QVariant>
@@ -9,6 +11,7 @@ namespace ui {
 
 void prepareWindow(QWidget *window)
 {
+    installAccessibility();
     // Qt::Tool keeps the window off the taskbar. Only a title and a close
     // button (with the system menu) are asked for, and the fixed size hint
     // keeps Windows from drawing a resizable border.

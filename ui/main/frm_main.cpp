@@ -67,9 +67,9 @@ std::string frmMain::pluginText() const
     return ui->txtWordProc->pluginText();
 }
 
-void frmMain::setPluginText(std::string_view text)
+void frmMain::setPluginText(std::string text)
 {
-    ui->txtWordProc->setPluginText(text);
+    ui->txtWordProc->setPluginText(std::move(text));
 }
 
 void frmMain::submitPlugin()
@@ -126,10 +126,10 @@ void frmMain::load()
 {
     if (!choosePluginFile(QStringLiteral("XML Files (*.xml)|*Xml|"), 9, &platform::CommonDialog::showOpen))
         return;
-    const std::optional<std::string> text = platform::readAnsiTextFile(cdbWordProc.fileName());
+    std::optional<std::string> text = platform::readAnsiTextFile(cdbWordProc.fileName());
     if (!text)
         return;
-    setPluginText(*text);
+    setPluginText(std::move(*text));
     showFileInTitle(cdbWordProc.fileTitle());
 }
 

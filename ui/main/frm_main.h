@@ -30,7 +30,7 @@ public:
 
     // The plugin text: the whole text of the text area, as UTF-8.
     std::string pluginText() const;
-    void setPluginText(std::string_view text);
+    void setPluginText(std::string text);
 
 private:
     // What the field editors write into: the main window's text area. If the

@@ -6,16 +6,21 @@
 #include "window_rule.h"
 
 #include <QAccessible>
+#include <QAction>
 #include <QApplication>
 #include <QAbstractButton>
 #include <QComboBox>
+#include <QFrame>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QTest>
 #include <QTimer>
+
+#include <functional>
 
 using test::bytes;
 using test::control;
@@ -51,6 +56,8 @@ private slots:
     void controlDesign();
     void everyControlHasAnAccessibleName_data();
     void everyControlHasAnAccessibleName();
+    void accessibilityTree_data();
+    void accessibilityTree();
 
 private:
     QWidget *open(const QString &window);
@@ -348,7 +355,7 @@ void tst_FieldEditors::controlDesign_data()
     row("id16", "Label6", twips(240, 840, 855, 255), "Name:");
     row("id16", "Command2", twips(240, 1440, 975, 495), "Submit");
     row("id16", "Command3", twips(1680, 1440, 975, 495), "End id16");
-    row("id16", "Text3", twips(360, 3360, 2415, 285));
+    row("id16", "Text3", twips(240, 1080, 2415, 285)); // in the frame, below its caption
     row("bitmask", "Label1", twips(240, 120, 1215, 255), "Name:");
     row("bitmask", "Text1", twips(240, 360, 2775, 285));
     row("bitmask", "Label2", twips(240, 840, 1215, 255), "Offset:");
@@ -360,7 +367,7 @@ void tst_FieldEditors::controlDesign_data()
     row("bitmask", "Label6", twips(240, 840, 855, 255), "Name:");
     row("bitmask", "Command2", twips(240, 1440, 975, 495), "Submit");
     row("bitmask", "Command3", twips(1680, 1440, 975, 495), "End Bitmask32");
-    row("bitmask", "Text3", twips(480, 3000, 2415, 285));
+    row("bitmask", "Text3", twips(240, 1080, 2415, 285));
     row("reflexive", "Label1", twips(120, 120, 1215, 255), "Name:");
     row("reflexive", "Text1", twips(120, 360, 2775, 285));
     row("reflexive", "Label2", twips(120, 840, 1215, 255), "Offset:");
@@ -401,9 +408,10 @@ void tst_FieldEditors::controlDesign()
     } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
         QCOMPARE(edit->text(), QString());
         QCOMPARE(edit->parentWidget()->childAt(edit->geometry().center()), edit);
-        // Text3 lies on the frame but belongs to the window, drawn above the frame.
-        if (name == "Text3")
-            QCOMPARE(edit->parentWidget(), editor);
+        // Every box of the options or bits belongs to their frame, as the
+        // accessibility tree shows them.
+        if (name == "Text3" || name == "Text4")
+            QCOMPARE(edit->parentWidget()->objectName(), QString("Frame1"));
     } else {
         QCOMPARE(widget->property("title").toString(), caption);
     }
@@ -412,15 +420,19 @@ void tst_FieldEditors::controlDesign()
 void tst_FieldEditors::everyControlHasAnAccessibleName_data()
 {
     QTest::addColumn<QString>("window");
-    QTest::addColumn<QStringList>("boxNames"); // "control=name" for the text boxes
+    QTest::addColumn<QStringList>("boxNames"); // "control=name" where the caption is not enough
 
     QTest::newRow("main") << "frmMain" << QStringList{"txtWordProc=Plugin text", "Combo1=Tag"};
     for (const char *window : {"float", "short", "frmstring", "reflexive"})
         QTest::newRow(window) << window << QStringList{"Text1=Name", "Text2=Offset"};
     QTest::newRow("id16") << "id16"
-                          << QStringList{"Text1=Name", "Text2=Offset", "Text4=Value", "Text3=Name"};
+                          << QStringList{"Text1=Name", "Text2=Offset", "Text4=Option value",
+                                         "Text3=Option name", "Command1=Submit",
+                                         "Command2=Add option"};
     QTest::newRow("bitmask") << "bitmask"
-                             << QStringList{"Text1=Name", "Text2=Offset", "Text4=Bit", "Text3=Name"};
+                             << QStringList{"Text1=Name", "Text2=Offset", "Text4=Bit",
+                                            "Text3=Bit name", "Command1=Submit",
+                                            "Command2=Add bit"};
 }
 
 void tst_FieldEditors::everyControlHasAnAccessibleName()
@@ -431,12 +443,9 @@ void tst_FieldEditors::everyControlHasAnAccessibleName()
     QWidget *host = window == "frmMain" ? main : open(window);
     for (const QString &pair : boxNames) {
         QWidget *box = control(host, qPrintable(pair.section('=', 0, 0)));
-        // On Linux Qt reports an editable combo box's text as its name and
-        // its accessible name through a relation; compare the name set.
-        const QString name = qobject_cast<QComboBox *>(box)
-            ? box->accessibleName()
-            : QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name);
-        QCOMPARE(name, pair.section('=', 1));
+        // The chooser too: its name, not the text typed into it.
+        QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name),
+                 pair.section('=', 1));
     }
     // Buttons, options, labels and frames are named by their captions.
     for (QWidget *widget : host->findChildren<QWidget *>()) {
@@ -447,6 +456,68 @@ void tst_FieldEditors::everyControlHasAnAccessibleName()
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
         QVERIFY2(accessible && !accessible->text(QAccessible::Name).isEmpty(),
                  qPrintable(widget->objectName()));
+    }
+}
+
+void tst_FieldEditors::accessibilityTree_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<int>("role");
+
+    QTest::newRow("main") << "frmMain" << int(QAccessible::Window);
+    for (const char *window : {"float", "short", "frmstring", "id16", "bitmask", "reflexive"})
+        QTest::newRow(window) << window << int(QAccessible::Dialog);
+    QTest::newRow("tut") << "tut" << int(QAccessible::Dialog);
+    QTest::newRow("about") << "about" << int(QAccessible::Dialog);
+}
+
+// Each window is announced as a window under its title; the ruled lines,
+// which only decorate, are not in the tree; every box sits in its frame.
+void tst_FieldEditors::accessibilityTree()
+{
+    QFETCH(QString, window);
+    QFETCH(int, role);
+
+    QWidget *host = main;
+    if (window == "tut")
+        QTest::mouseClick(control<QRadioButton>(main, "opt7"), Qt::LeftButton);
+    else if (window == "about")
+        main->findChild<QAction *>("mnuHelpA")->trigger();
+    if (window != "frmMain")
+        host = optionFor.contains(window) ? open(window) : test::openWindow(qPrintable(window));
+    QVERIFY(host);
+
+    QAccessibleInterface *root = QAccessible::queryAccessibleInterface(host);
+    QCOMPARE(int(root->role()), role);
+    QCOMPARE(root->text(QAccessible::Name), host->windowTitle());
+
+    QList<QObject *> inTree;
+    std::function<void(QAccessibleInterface *)> walk = [&](QAccessibleInterface *node) {
+        for (int i = 0; i < node->childCount(); ++i) {
+            QAccessibleInterface *child = node->child(i);
+            QVERIFY(child);
+            if (child->object()->isWidgetType() && node->object()->isWidgetType()) {
+                QCOMPARE(child->parent()->object(), node->object());
+                QCOMPARE(node->indexOfChild(child), i);
+            }
+            inTree << child->object();
+            walk(child);
+        }
+    };
+    walk(root);
+
+    for (auto *frame : host->findChildren<QFrame *>()) {
+        const bool ruled = frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine;
+        if (!frame->objectName().startsWith("qt_") && frame->isVisible())
+            QCOMPARE(inTree.contains(frame), !ruled);
+    }
+    if (window == "frmMain")
+        QCOMPARE(host->findChildren<QFrame *>(QRegularExpression("^Line\\d$")).size(), 3);
+    for (const char *box : {"Text3", "Text4"}) {
+        if (auto *edit = host->findChild<QLineEdit *>(box)) {
+            QAccessibleInterface *parent = QAccessible::queryAccessibleInterface(edit)->parent();
+            QCOMPARE(parent->object()->objectName(), QString("Frame1"));
+        }
     }
 }
 

@@ -117,8 +117,6 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
         return new PluginTextAccessible(static_cast<PluginTextArea *>(widget));
     if (isPlainWindow(className, object))
         return new QAccessibleWidget(widget, QAccessible::Dialog);
-    if (className == QLatin1StringView("QComboBox") && !widget->accessibleName().isEmpty())
-        return new NamedComboAccessible(static_cast<QComboBox *>(widget));
     if (className == QLatin1StringView("QWidget")
         && object->metaObject() == &QWidget::staticMetaObject
         && std::any_of(object->children().cbegin(), object->children().cend(), isRuledLine))
@@ -135,6 +133,15 @@ void installAccessibility()
         return true;
     }();
     (void)installed;
+}
+
+void announceByName(QComboBox *chooser)
+{
+    // Qt's own interface for a combo box comes first for its class, so the
+    // chooser's is put in place of whatever interface it has by now.
+    if (QAccessibleInterface *current = QAccessible::queryAccessibleInterface(chooser))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(current));
+    QAccessible::registerAccessibleInterface(new NamedComboAccessible(chooser));
 }
 
 } // namespace ui

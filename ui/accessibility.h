@@ -1,7 +1,7 @@
 // How the program's windows and controls appear to assistive technology.
 #pragma once
 
-class PluginTextArea;
+class QComboBox;
 
 namespace ui {
 
@@ -9,7 +9,12 @@ namespace ui {
 // Every window is announced as a window, never as a bare panel; the text
 // area answers in time proportional to a line, not to its text; an editable
 // chooser is called by its accessible name rather than by what is typed in
-// it; ruled lines, which only decorate, are left out of the tree.
+// it (see announceByName); ruled lines, which only decorate, are left out of the tree.
 void installAccessibility();
+
+// Has an editable chooser announced by its accessible name, its typed text
+// given as its value (Qt on Linux announces the text as the name). Called
+// once the chooser has its accessible name.
+void announceByName(QComboBox *chooser);
 
 } // namespace ui

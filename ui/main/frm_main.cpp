@@ -4,6 +4,7 @@
 #include "ui_frm_main.h"
 
 #include "about.h"
+#include "accessibility.h"
 #include "ansi_text_file.h"
 #include "field_editors.h"
 #include "plugin_text.h"
@@ -28,6 +29,7 @@ frmMain::frmMain(QWidget *parent)
     // takes what is typed exactly: no completion, no additions to the list.
     ui->Combo1->setEditText(QStringLiteral("Choose Tag"));
     ui->Combo1->setCompleter(nullptr);
+    ui::announceByName(ui->Combo1);
     ui->Combo1->setFocus();
 
     connect(ui->cmdSUbmit, &QPushButton::clicked, this, &frmMain::submitPlugin);

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // How the program's windows and controls appear to assistive technology.
 #pragma once
 

@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 #include "plugin_text_accessible.h"
 
 #include "plugin_text_area.h"

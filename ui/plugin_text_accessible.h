@@ -1,3 +1,4 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
 // What assistive technology reads and hears of the plugin text area.
 //
 // Offsets count Unicode characters from the start of the text, as the

@@ -1,0 +1,423 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""Measures what a user of Tagwright feels, on a real X server.
+
+Starts Xvfb and the built program on the xcb platform, drives its shown
+windows from outside with real clicks, keys and wheel notches (XTest), and
+times each action from the input to the last repaint it causes (X DAMAGE on
+the root window: the time of the last damage before the screen stays still).
+Every action runs on a 10 KB and a 10 MB plugin, Load and Save As go through
+the real file dialogs with two different files alternating, and start-up is
+timed to the main window's first paint against an empty QMainWindow measured
+the same way. Prints medians, one line per goal saying whether it is met, and
+a key=value summary line.
+
+Usage: tagwright_bench.py BUILD_DIR [REPETITIONS]
+"""
+import os
+import select
+import shutil
+import signal
+import statistics
+import subprocess
+import sys
+import tempfile
+import time
+import xml.etree.ElementTree as ElementTree
+
+from Xlib import X, XK, display as xdisplay
+from Xlib.ext import damage, xtest
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+SOURCE = os.path.dirname(HERE)
+sys.path.insert(0, os.path.join(SOURCE, "tests"))
+from e2e_x11 import Session, start_xvfb  # noqa: E402
+
+QUIET = 0.12     # the screen counts as still after this long without damage
+TIMEOUT = 30.0   # an action that paints nothing for this long has failed
+FRAME_MS = 16.0
+
+
+def form_rect(form, name):
+    """A control's rectangle in its window's client area, from its form."""
+    tree = ElementTree.parse(os.path.join(SOURCE, "ui", form))
+    parents = {child: parent for parent in tree.iter() for child in parent}
+    widget = next(w for w in tree.iter("widget") if w.get("name") == name)
+    x = y = 0
+    node = widget
+    rect = None
+    while node is not None:
+        geometry = node.find("property[@name='geometry']/rect")
+        if node.tag == "widget" and geometry is not None and parents[node].tag == "widget":
+            left, top = int(geometry.find("x").text), int(geometry.find("y").text)
+            if rect is None:
+                rect = (int(geometry.find("width").text), int(geometry.find("height").text))
+            x, y = x + left, y + top
+        node = parents.get(node)
+    return x, y, rect[0], rect[1]
+
+
+def form_size(form):
+    tree = ElementTree.parse(os.path.join(SOURCE, "ui", form))
+    geometry = tree.find("widget/property[@name='geometry']/rect")
+    return int(geometry.find("width").text), int(geometry.find("height").text)
+
+
+def plugin_text(size, entry_name, single_line=False):
+    line_break = "" if single_line else "\r\n"
+    text = line_break.join(["<plugin>", "<tag>fog </tag>", "<struct>", "<name>Main</name>",
+                            "<size>0</size>"])
+    entry = line_break.join(["", "<value>", "<type>float</type>", "<offset>0x00</offset>",
+                             "<name>%s</name>" % entry_name, "</value>"])
+    count = max(1, (size - len(text)) // len(entry))
+    return (text + entry * count).encode("ascii")
+
+
+class Screen:
+    """XTest input and DAMAGE on the root window, on one connection."""
+
+    def __init__(self, name):
+        self.connection = xdisplay.Display(name)
+        self.root = self.connection.screen().root
+        # The extension answers only a client that has said which version it speaks.
+        self.connection.damage_query_version()
+        self.damage = self.root.damage_create(damage.DamageReportRawRectangles)
+        self.connection.sync()
+
+    def settle(self):
+        """Waits for the screen to be still and forgets what was drawn."""
+        self.wait_still(time.monotonic(), need_damage=False)
+
+    def wait_still(self, start, need_damage=True, done=None):
+        """The seconds from start to the last damage before QUIET passes with
+        none (and done() holds, when given)."""
+        last = None
+        fd = self.connection.fileno()
+        while True:
+            while self.connection.pending_events():
+                event = self.connection.next_event()
+                if event.type == self.connection.extension_event.DamageNotify:
+                    last = time.monotonic()
+            now = time.monotonic()
+            finished = done is None or done()
+            if finished and last is not None and now - last >= QUIET:
+                return last - start
+            if finished and last is None and not need_damage and now - start >= QUIET:
+                return 0.0
+            if now - start > TIMEOUT:
+                raise RuntimeError("the screen did not settle within %.0f s (last drawn %s)"
+                                   % (TIMEOUT, "never" if last is None else "%.1f s in" % (last - start)))
+            select.select([fd], [], [], 0.002)
+
+    def close_stray_popup(self):
+        """Closes a popup left open over the windows (the file dialog's name
+        completion can outlive the dialog), so the next click reaches its
+        control."""
+        for window in self.root.query_tree().children:
+            attributes = window.get_attributes()
+            if attributes.override_redirect and attributes.map_state == X.IsViewable:
+                self.key("Escape")
+                self.settle()
+                return
+
+    def move(self, x, y):
+        xtest.fake_input(self.connection, X.MotionNotify, x=x, y=y)
+        self.connection.sync()
+
+    def click(self, x, y, button=1):
+        self.move(x, y)
+        self.settle()
+        start = time.monotonic()
+        xtest.fake_input(self.connection, X.ButtonPress, button)
+        xtest.fake_input(self.connection, X.ButtonRelease, button)
+        self.connection.flush()
+        return start
+
+    def keycode(self, name):
+        return self.connection.keysym_to_keycode(XK.string_to_keysym(name))
+
+    def key(self, name, modifier=None):
+        start = time.monotonic()
+        if modifier:
+            xtest.fake_input(self.connection, X.KeyPress, self.keycode(modifier))
+        xtest.fake_input(self.connection, X.KeyPress, self.keycode(name))
+        xtest.fake_input(self.connection, X.KeyRelease, self.keycode(name))
+        if modifier:
+            xtest.fake_input(self.connection, X.KeyRelease, self.keycode(modifier))
+        self.connection.flush()
+        return start
+
+    def type(self, text):
+        names = {".": "period", "/": "slash", "-": "minus", " ": "space"}
+        for char in text:
+            self.key(names.get(char, char))
+        self.connection.sync()
+
+
+class Program:
+    """The running program's windows and the places of its controls."""
+
+    def __init__(self, binary, display, work):
+        self.session = Session(display)
+        env = dict(self.session.env, QT_QPA_PLATFORM="xcb")
+        env.pop("QT_SCALE_FACTOR", None)
+        env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+        self.work = work
+        self.process = subprocess.Popen([binary], env=env, cwd=work)
+        main = self.session.find_window("Tagwright - Untitled")
+        self.main_geometry = self.session.geometry(main)
+        self.main_origin = self.session.client_origin(main, form_size("main/frm_main.ui")[1])
+
+    def main_point(self, name, dx=None, dy=None):
+        left, top, width, height = form_rect("main/frm_main.ui", name)
+        return (self.main_origin[0] + left + (width // 2 if dx is None else dx),
+                self.main_origin[1] + top + (height // 2 if dy is None else dy))
+
+    def open_float_editor(self, screen):
+        screen.click(*self.main_point("Option1", dx=6))
+        window = self.session.find_window("Tagwright - Float")
+        x, y, _, _ = self.session.geometry(window)
+        left, top, width, height = form_rect("editors/float.ui", "Command1")
+        self.float_submit = (x + left + width // 2, y + top + height // 2)
+        screen.settle()
+
+    def menu_command(self, screen, downs):
+        x, y = self.main_geometry[0], self.main_geometry[1]
+        screen.click(x + 20, y + (self.main_origin[1] - y) // 2)
+        screen.settle()
+        for _ in range(downs):
+            screen.key("Down")
+        start = screen.key("Return")
+        screen.settle()
+        return start
+
+    def file_command(self, screen, title, downs, name, done=None):
+        """Menu > Save As (downs 1) or Load (downs 2) through the real dialog;
+        the seconds from the dialog's Return to the last repaint."""
+        self.menu_command(screen, downs)
+        dialog = self.session.find_window(title)
+        dx, dy, dw, dh = self.session.geometry(dialog)
+        screen.move(dx + dw // 2, dy + dh // 2)
+        screen.key("a", modifier="Control_L")
+        screen.type(name)
+        screen.settle()
+        start = screen.key("Return")
+        elapsed = screen.wait_still(start, done=done)
+        screen.close_stray_popup()
+        return elapsed
+
+    def peak_mb(self):
+        with open("/proc/%d/status" % self.process.pid) as status:
+            for line in status:
+                if line.startswith("VmHWM:"):
+                    return int(line.split()[1]) / 1024.0
+        return float("nan")
+
+    def stop(self):
+        if self.process.poll() is None:
+            self.process.kill()
+            self.process.wait()
+
+
+def median_ms(samples):
+    return statistics.median(samples) * 1000.0
+
+
+def measure_actions(program, screen, label, files, repetitions):
+    """Every action of the table on one size; files: two plugin files."""
+    figures = {}
+    area = lambda dy: program.main_point("txtWordProc", dx=60, dy=dy)
+    area_height = form_rect("main/frm_main.ui", "txtWordProc")[3]
+
+    loads = []
+    first_presses = []
+    for i in range(repetitions):
+        loads.append(program.file_command(screen, "Open", 2, files[i % 2]))
+        first_presses.append(screen.wait_still(screen.click(*program.float_submit)))
+    figures["load"] = median_ms(loads)
+    figures["first_press_after_load"] = median_ms(first_presses)
+
+    figures["press_start"] = median_ms(
+        [screen.wait_still(screen.click(*program.float_submit)) for _ in range(repetitions)])
+
+    ctrl_end = []
+    for _ in range(repetitions):
+        screen.click(*area(10))
+        screen.settle()
+        screen.key("Home", modifier="Control_L")
+        screen.settle()
+        ctrl_end.append(screen.wait_still(screen.key("End", modifier="Control_L")))
+    figures["ctrl_end"] = median_ms(ctrl_end)
+
+    figures["click_end"] = median_ms(
+        [screen.wait_still(screen.click(*area(area_height // 2 - 10 * (i % 3))))
+         for i in range(repetitions)])
+    figures["key_end"] = median_ms(
+        [screen.wait_still(screen.key("x")) for _ in range(repetitions)])
+    figures["wheel_end"] = median_ms(
+        [screen.wait_still(screen.click(*area(area_height // 2), button=4 + i % 2))
+         for i in range(repetitions)])
+    screen.click(*area(area_height // 2))
+    screen.settle()
+    screen.key("End", modifier="Control_L")
+    screen.settle()
+    figures["press_end"] = median_ms(
+        [screen.wait_still(screen.click(*program.float_submit)) for _ in range(repetitions)])
+
+    for key, value in figures.items():
+        print("%-34s %10.2f" % ("%s %s" % (key.replace("_", " "), label), value), flush=True)
+    return figures
+
+
+def plain_read_write_ms(source, target, repetitions):
+    times = []
+    for _ in range(repetitions):
+        start = time.monotonic()
+        with open(source, "rb") as f:
+            data = f.read()
+        with open(target, "wb") as f:
+            f.write(data)
+            f.flush()
+            os.fsync(f.fileno())
+        times.append(time.monotonic() - start)
+    return median_ms(times)
+
+
+def startup_ms(command, display, screen):
+    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
+    env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+    screen.settle()
+    start = time.monotonic()
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL)
+    try:
+        return screen.wait_still(start)
+    finally:
+        process.send_signal(signal.SIGTERM)
+        process.wait()
+        screen.settle()
+
+
+def main():
+    build = os.path.abspath(sys.argv[1])
+    repetitions = int(sys.argv[2]) if len(sys.argv) > 2 else 11
+    binary = os.path.join(build, "app", "tagwright")
+    empty = os.path.join(build, "bench", "empty_window_probe")
+    server, display = start_xvfb()
+    work = tempfile.mkdtemp(prefix="tagwright-bench-")
+    program = None
+    try:
+        screen = Screen(display)
+        sizes = {"10KB": 10 << 10, "10MB": 10 << 20}
+        for label, size in sizes.items():
+            for variant, name in (("a", "Cell Width"), ("b", "Cell Height")):
+                with open(os.path.join(work, "%s%s.xml" % (variant, label.lower())), "wb") as f:
+                    f.write(plugin_text(size, name))
+        with open(os.path.join(work, "line10mb.xml"), "wb") as f:
+            f.write(plugin_text(10 << 20, "Cell Width", single_line=True))
+
+        program = Program(binary, display, work)
+        program.open_float_editor(screen)
+        print("%-34s %10s" % ("action", "median ms"), flush=True)
+        results = {}
+        for label in sizes:
+            results[label] = measure_actions(
+                program, screen, label,
+                ["a%s.xml" % label.lower(), "b%s.xml" % label.lower()], repetitions)
+
+        # Load and Save As of 10 MB through the real dialogs, alternating two
+        # files, against reading and writing the same bytes plainly.
+        commands = []
+        for i in range(repetitions):
+            source = "ab"[i % 2] + "10mb.xml"
+            target = os.path.join(work, "saved.xml")
+            if os.path.exists(target):
+                os.remove(target)
+            load = program.file_command(screen, "Open", 2, source)
+            expected = os.path.getsize(os.path.join(work, source))
+            save = program.file_command(
+                screen, "Save As", 1, "saved.xml",
+                done=lambda: os.path.exists(target) and os.path.getsize(target) == expected)
+            commands.append(load + save)
+        files_ms = median_ms(commands)
+        plain_ms = plain_read_write_ms(os.path.join(work, "a10mb.xml"),
+                                       os.path.join(work, "plain.xml"), repetitions)
+        print("%-34s %10.2f" % ("load+save as 10MB", files_ms))
+        print("%-34s %10.2f" % ("plain read+write 10MB", plain_ms))
+        peak = program.peak_mb()
+        print("%-34s %10.1f" % ("peak MB, 10MB loaded", peak))
+
+        # A 10 MB single line: the slowest of its actions. An action after
+        # which the screen never settles counts as frozen for the whole wait.
+        target = os.path.join(work, "saved.xml")
+        os.remove(target)
+        single = {}
+        steps = [
+            ("load", lambda: program.file_command(screen, "Open", 2, "line10mb.xml")),
+            ("end plugin", lambda: screen.wait_still(screen.click(*program.main_point("cmdEnd")))),
+            ("click", lambda: screen.wait_still(
+                screen.click(*program.main_point("txtWordProc", dx=60, dy=10)))),
+            ("ctrl+end", lambda: screen.wait_still(screen.key("End", modifier="Control_L"))),
+            ("key at end", lambda: screen.wait_still(screen.key("x"))),
+            ("save as", lambda: program.file_command(screen, "Save As", 1, "saved.xml",
+                                                     done=lambda: os.path.exists(target))),
+        ]
+        for key, step in steps:
+            try:
+                single[key] = step()
+            except RuntimeError as error:
+                print("single line 10MB %s: %s" % (key, error), flush=True)
+                single[key] = TIMEOUT
+                break
+        for key, value in single.items():
+            print("%-34s %10.2f" % ("single line 10MB " + key, value * 1000.0))
+        single_max = max(single.values()) * 1000.0
+        program.stop()
+        program = None
+
+        ours, baseline = [], []
+        for _ in range(repetitions):
+            ours.append(startup_ms([binary], display, screen))
+            baseline.append(startup_ms([empty], display, screen))
+        ours_ms, baseline_ms = median_ms(ours), median_ms(baseline)
+        print("%-34s %10.2f" % ("start-up to first paint", ours_ms))
+        print("%-34s %10.2f" % ("empty QMainWindow", baseline_ms))
+
+        small, large = results["10KB"], results["10MB"]
+        print()
+        met = lambda ok: "met" if ok else "NOT met"
+        for action in ("press_start", "first_press_after_load", "click_end", "key_end",
+                       "press_end", "ctrl_end", "wheel_end"):
+            growth = large[action] / max(small[action], 0.001)
+            ok = large[action] <= FRAME_MS and growth <= 2.0
+            print("goal %-28s %s: %.2f ms at 10MB (<= %.0f), %.2fx 10KB (<= 2)"
+                  % (action.replace("_", " "), met(ok), large[action], FRAME_MS, growth))
+        files_ratio = files_ms / plain_ms
+        print("goal %-28s %s: %.2fx plain read+write (<= 3)"
+              % ("load+save as 10MB", met(files_ratio <= 3.0), files_ratio))
+        startup_ratio = ours_ms / baseline_ms
+        print("goal %-28s %s: %.2fx an empty QMainWindow (<= 1.5)"
+              % ("start-up", met(startup_ratio <= 1.5), startup_ratio))
+        print("goal %-28s %s: slowest action %.0f ms (<= 1000)"
+              % ("10MB single line", met(single_max <= 1000.0), single_max))
+        print()
+        print("press_10MB_ms=%.3f press_growth=%.2f key_end_10MB_ms=%.3f key_end_growth=%.2f "
+              "press_end_10MB_ms=%.3f first_press_after_load_10MB_ms=%.3f ctrl_end_10MB_ms=%.3f "
+              "click_end_10MB_ms=%.3f wheel_end_10MB_ms=%.3f files_ratio=%.2f startup_ratio=%.2f "
+              "single_line_max_ms=%.0f peak_MB_10MB=%.1f"
+              % (large["press_start"], large["press_start"] / small["press_start"],
+                 large["key_end"], large["key_end"] / small["key_end"], large["press_end"],
+                 large["first_press_after_load"], large["ctrl_end"], large["click_end"],
+                 large["wheel_end"], files_ratio, startup_ratio, single_max, peak))
+    finally:
+        if os.environ.get("TAGWRIGHT_BENCH_SHOT"):
+            subprocess.run(["import", "-window", "root", os.environ["TAGWRIGHT_BENCH_SHOT"]],
+                           env=dict(os.environ, DISPLAY=display))
+        if program:
+            program.stop()
+        server.terminate()
+        server.wait()
+        shutil.rmtree(work, ignore_errors=True)
+
+
+if __name__ == "__main__":
+    main()

@@ -21,18 +21,7 @@ QStringList nameFilters(const QString &filterList)
     return filters;
 }
 
-CommonDialog::Chooser &chooserOverride()
-{
-    static CommonDialog::Chooser chooser;
-    return chooser;
-}
-
 } // namespace
-
-void CommonDialog::overrideChooser(Chooser chooser)
-{
-    chooserOverride() = std::move(chooser);
-}
 
 CommonDialog::CommonDialog(QWidget *owner)
     : owner(owner)
@@ -55,13 +44,6 @@ QString CommonDialog::fileTitle() const
 
 bool CommonDialog::show(bool save)
 {
-    if (const Chooser &chooser = chooserOverride()) {
-        const std::optional<QString> path = chooser(save);
-        if (!path)
-            return !cancelError;
-        chosenPath = *path;
-        return true;
-    }
     if (!dialog) {
         dialog = new QFileDialog(owner);
         dialog->setWindowModality(Qt::WindowModal);

@@ -10,8 +10,6 @@
 #include <QPointer>
 #include <QString>
 
-#include <functional>
-#include <optional>
 
 class QFileDialog;
 class QWidget;
@@ -39,12 +37,6 @@ public:
     // cancelled.
     bool showOpen();
     bool showSave();
-
-    // Answers every dialog with chooser(save) instead of showing one (nothing:
-    // cancelled), for measuring the file commands without a person; an
-    // empty function shows the dialogs again.
-    using Chooser = std::function<std::optional<QString>(bool save)>;
-    static void overrideChooser(Chooser chooser);
 
     // The chosen path, and the chosen file's name without its folder.
     QString fileName() const { return chosenPath; }

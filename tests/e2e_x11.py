@@ -76,6 +76,20 @@ class Session:
         self.xdotool("type", "--delay", "20", text)
         time.sleep(0.1)
 
+    def icon_sizes(self, window):
+        # The sizes in the window's _NET_WM_ICON: width, height and pixels, in turn.
+        from Xlib import X, display as xdisplay
+        connection = xdisplay.Display(self.display)
+        target = connection.create_resource_object("window", int(window))
+        icon = target.get_full_property(connection.intern_atom("_NET_WM_ICON"), X.AnyPropertyType)
+        connection.close()
+        values, sizes = list(icon.value) if icon else [], set()
+        while len(values) >= 2:
+            width, height = values[0], values[1]
+            sizes.add((width, height))
+            values = values[2 + width * height:]
+        return sizes
+
     def close(self, window):
         # What a window manager's close button sends.
         from Xlib import X, display as xdisplay, protocol
@@ -116,6 +130,13 @@ def expected_plugin(fixtures):
     return "\r\n".join(lines[0:5] + lines[32:37] + lines[39:50]).encode("ascii")
 
 
+def program_icon_sizes():
+    # The renderings of the program's icon that it is built with.
+    folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "icons")
+    sizes = {int(name[len("tagwright-"):-len(".png")]) for name in os.listdir(folder)}
+    return {(size, size) for size in sizes}
+
+
 def main():
     binary, fixtures = os.path.abspath(sys.argv[1]), sys.argv[2]
     server, display = start_xvfb()
@@ -145,6 +166,10 @@ def main():
         if (fx, fy, fw, fh) != tuple(twips(4770, 3900, 3180, 2205)):
             fail("float window at %s, not where designed" % ((fx, fy, fw, fh),))
         float_origin = (fx, fy)
+        for window, title in ((main_window, "main"), (float_window, "float")):
+            if session.icon_sizes(window) != program_icon_sizes():
+                fail("the %s window does not carry the program's icon: sizes %s"
+                     % (title, sorted(session.icon_sizes(window))))
         session.type_into(float_origin, twips(240, 480, 2775, 285), "Cell Width")
         session.type_into(float_origin, twips(240, 1200, 2775, 285), "0x00")
         session.click(float_origin, *twips(960, 1680, 1095, 375))          # Submit

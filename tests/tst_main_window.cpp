@@ -17,6 +17,8 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
+
 using test::bytes;
 using test::control;
 using test::twips;
@@ -58,6 +60,7 @@ private slots:
     void designGeometry();
     void fontsAndFrame();
     void tabOrder();
+    void tabKeyGoesAround();
 
     void submit_data();
     void submit();
@@ -220,6 +223,37 @@ void tst_MainWindow::tabOrder()
     QCOMPARE(order, expected);
     for (const char *button : {"cmd2", "cmdSUbmit", "cmdEnd", "cmdNew"})
         QVERIFY(!control<QPushButton>(main, button)->isDefault());
+}
+
+// Tab and Shift+Tab, pressed where the focus is, go around that order through
+// the text area and back to the chooser. The six field options are one stop,
+// as a group of option buttons is; the arrow keys move within it.
+void tst_MainWindow::tabKeyGoesAround()
+{
+    const QStringList forward = {"Combo1", "cmd2", "cmd3", "Command1", "Command2", "txtWordProc",
+                                 "cmdNew", "cmdEnd", "cmdSUbmit", "Option6", "opt7", "Command3",
+                                 "Combo1"};
+    auto focusName = [] {
+        QWidget *focus = QApplication::focusWidget();
+        while (focus && focus->objectName().isEmpty())
+            focus = focus->parentWidget();
+        return focus ? focus->objectName() : QString("(none)");
+    };
+    for (const bool next : {true, false}) {
+        QStringList order{focusName()};
+        for (qsizetype step = 1; step < forward.size(); ++step) {
+            if (next)
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+            else
+                QTest::keyClick(QApplication::focusWidget(), Qt::Key_Backtab, Qt::ShiftModifier);
+            order << focusName();
+        }
+        QStringList wanted = forward;
+        if (!next)
+            std::reverse(wanted.begin(), wanted.end());
+        QCOMPARE(order, wanted);
+    }
+    QCOMPARE(text(), QByteArray()); // passing through the text area typed nothing
 }
 
 void tst_MainWindow::submit_data()
@@ -406,7 +440,9 @@ void tst_MainWindow::textAreaTypesCrLf()
     QTest::keyClicks(area, "ab");
     QTest::keyClick(area, Qt::Key_Return);
     QTest::keyClicks(area, "c");
-    QCOMPARE(text(), QByteArray("ab\r\nc"));
+    QTest::keyClick(area, Qt::Key_Tab, Qt::ControlModifier);
+    QTest::keyClicks(area, "d");
+    QCOMPARE(text(), QByteArray("ab\r\nc\td"));
     QCOMPARE(area->wrapMode(), QsciScintilla::WrapNone);
     QCOMPARE(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);

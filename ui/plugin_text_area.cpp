@@ -4,6 +4,7 @@
 #include "accessibility.h"
 
 #include <QFont>
+#include <QKeyEvent>
 
 #include <algorithm>
 #include <utility>
@@ -117,4 +118,21 @@ void PluginTextArea::setPluginText(std::string text)
     SendScintilla(SCI_SETSAVEPOINT);
     held = std::move(text);
     heldIsCurrent = true;
+}
+
+bool PluginTextArea::focusNextPrevChild(bool next)
+{
+    // QScintilla keeps Tab for itself; the text area is one stop of the
+    // window's tab order like the others.
+    return QAbstractScrollArea::focusNextPrevChild(next);
+}
+
+void PluginTextArea::keyPressEvent(QKeyEvent *event)
+{
+    if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
+        replaceSelectedText(QStringLiteral("\t"));
+        event->accept();
+        return;
+    }
+    QsciScintilla::keyPressEvent(event);
 }

@@ -41,6 +41,12 @@ public:
         setPluginText(compute(takePluginText()));
     }
 
+protected:
+    // Tab and Shift+Tab move the focus along the window's tab order, as in
+    // any other control; Ctrl+Tab types a tab character.
+    bool focusNextPrevChild(bool next) override;
+    void keyPressEvent(QKeyEvent *event) override;
+
 private:
     bool appendsToLent(const std::string &text) const;
 

@@ -4,6 +4,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QScopeGuard>
 #include <QStringList>
 
 namespace platform {
@@ -28,11 +29,6 @@ CommonDialog::CommonDialog(QWidget *owner)
 {
 }
 
-CommonDialog::~CommonDialog()
-{
-    delete dialog.data();
-}
-
 bool CommonDialog::showOpen() { return show(false); }
 
 bool CommonDialog::showSave() { return show(true); }
@@ -44,14 +40,17 @@ QString CommonDialog::fileTitle() const
 
 bool CommonDialog::show(bool save)
 {
-    if (!dialog) {
-        dialog = new QFileDialog(owner);
-        dialog->setWindowModality(Qt::WindowModal);
-        dialog->setOption(QFileDialog::HideNameFilterDetails);
-        // A typed name that does not exist is accepted in both dialogs: Load
-        // then fails quietly, as any unreadable file does.
-        dialog->setFileMode(QFileDialog::AnyFile);
-    }
+    // A dialog of its own for every showing, gone once it closes: one kept
+    // hidden between uses keeps its windows too, the name completion's popup
+    // among them. Watched, as a child of the owner, in case the owner goes
+    // while it runs.
+    const QPointer<QFileDialog> dialog = new QFileDialog(owner);
+    const auto discard = qScopeGuard([&dialog] { delete dialog.data(); });
+    dialog->setWindowModality(Qt::WindowModal);
+    dialog->setOption(QFileDialog::HideNameFilterDetails);
+    // A typed name that does not exist is accepted in both dialogs: Load
+    // then fails quietly, as any unreadable file does.
+    dialog->setFileMode(QFileDialog::AnyFile);
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
 
     const QStringList filters = nameFilters(filter);
@@ -62,10 +61,12 @@ bool CommonDialog::show(bool save)
     if (auto *model = dialog->findChild<QFileSystemModel *>())
         model->setNameFilterDisables(false);
 
+    // It opens at the file last confirmed, in either dialog.
     if (!chosenPath.isEmpty())
         dialog->selectFile(chosenPath);
 
-    if (dialog->exec() != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    const int result = dialog->exec();
+    if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
         return !cancelError;
     chosenPath = dialog->selectedFiles().constFirst();
     return true;

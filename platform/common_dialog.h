@@ -10,8 +10,6 @@
 #include <QPointer>
 #include <QString>
 
-
-class QFileDialog;
 class QWidget;
 
 namespace platform {
@@ -19,7 +17,6 @@ namespace platform {
 class CommonDialog {
 public:
     explicit CommonDialog(QWidget *owner);
-    ~CommonDialog();
     CommonDialog(const CommonDialog &) = delete;
     CommonDialog &operator=(const CommonDialog &) = delete;
 
@@ -46,7 +43,6 @@ private:
     bool show(bool save);
 
     QPointer<QWidget> owner;
-    QPointer<QFileDialog> dialog;
     bool cancelError = false;
     QString filter;
     qint16 filterIndex = 0;

@@ -129,6 +129,7 @@ private slots:
     void cancelAndMissingFileChangeNothing();
     void failedSaveLeavesTheFileWhole_data();
     void failedSaveLeavesTheFileWhole();
+    void dialogOpensAtTheLastConfirmedFile();
     void dialogListsByPatternWithoutCase_data();
     void dialogListsByPatternWithoutCase();
 
@@ -359,6 +360,36 @@ void tst_PluginFiles::failedSaveLeavesTheFileWhole()
     saveAs(elsewhere);
     QCOMPARE(fileBytes(elsewhere).size(), 200 * 1024);
     QCOMPARE(main->windowTitle(), "Tagwright - " + QFileInfo(elsewhere).fileName());
+}
+
+// Either dialog opens at the file last confirmed in either, not where a
+// cancelled one was left, and no window of a closed dialog stays behind.
+void tst_PluginFiles::dialogOpensAtTheLastConfirmedFile()
+{
+    const QString path = folder.filePath("last confirmed.xml");
+    main->setPluginText("x");
+    saveAs(path);
+    QTRY_VERIFY(main->findChildren<QFileDialog *>().isEmpty());
+
+    QTemporaryDir elsewhere;
+    QStringList openedAt;
+    auto lookAndLeave = [&](QFileDialog *dialog) {
+        openedAt << dialog->directory().absolutePath() + " | "
+                        + control<QLineEdit>(dialog, "fileNameEdit")->text();
+        dialog->setDirectory(elsewhere.path());
+        cancelDialog(dialog);
+    };
+    test::whenShown<QFileDialog>(lookAndLeave);
+    test::chooseMenuItem(main, "mnu", "mnuLoad");
+    test::whenShown<QFileDialog>(lookAndLeave);
+    test::chooseMenuItem(main, "mnu", "mnuSave");
+
+    const QString expected = QFileInfo(folder.path()).absoluteFilePath() + " | last confirmed.xml";
+    QCOMPARE(openedAt, (QStringList{expected, expected}));
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    for (QWidget *window : QApplication::topLevelWidgets())
+        QVERIFY2(!window->isVisible() || window == main, qPrintable(window->metaObject()->className()));
+    QVERIFY(main->findChildren<QFileDialog *>().isEmpty());
 }
 
 void tst_PluginFiles::dialogListsByPatternWithoutCase_data()

@@ -16,43 +16,42 @@
 
 namespace platform {
 
-// The folder that holds the running program's executable, without a
-// trailing separator.
+// The folder this program was started from, without a trailing separator.
+// On Windows the folder that holds the executable; elsewhere the folder of
+// the path the program was started by, a symbolic link not followed, so a
+// link to the program placed beside its companion programs finds them.
 QString applicationFolder();
 
-// Points applicationFolder() elsewhere (empty: back to the executable's
-// folder), so that tests can stand in companion programs.
-void overrideApplicationFolder(const QString &folder);
+// Why nothing could be started.
+struct StartFailure {
+    QString lookedAt;     // the file that was looked for
+    QString reason;       // in words for the user
+    QString wineLocation; // where Wine would find a Windows path; else empty
+    bool nothingThere = false; // no file of any kind at the path
+};
 
-// How a path is started, once it is known what lies there.
+// Starts the program file at folder followed directly by path, or at path
+// alone when folder is empty, and returns at once. Both "\" and "/" separate
+// folders in path; the folder is taken as it stands.
+std::optional<StartFailure> startProgram(const QString &folder, const QString &path);
+
+#ifndef Q_OS_WIN
+
+// What starting a program would run, or why it cannot be started. Elsewhere
+// than on Windows, each name of path is matched without regard to case, as
+// Windows does, and a Windows path with a drive letter is looked up in the
+// Wine prefix ($WINEPREFIX, else ~/.wine): drive C: is its drive_c folder,
+// other letters its dosdevices links.
 struct Launch {
-    QString program;      // what is executed
+    QString program;       // what is executed
     QStringList arguments; // empty, or the one Windows path for Wine
 };
-
-// Where a Windows path lies for Wine: drive C: is the drive_c folder of the
-// prefix ($WINEPREFIX, else ~/.wine), other letters its dosdevices links, and
-// each name is matched without regard to case. Empty for a path that is not
-// a Windows path with a drive letter.
-QString wineLocation(const QString &windowsPath);
-
-// What starting the path would run, or the reason it cannot be started: no
-// file there, not a program, not permitted, or a Windows program with no
-// Wine to run it. Both "\" and "/" separate folders in the path.
 struct Resolution {
     std::optional<Launch> launch;
-    QString lookedAt; // the file that was looked for
-    QString reason;   // why it cannot be started, when it cannot
+    StartFailure failure; // when launch is empty
 };
-Resolution resolveLaunch(const QString &path);
+Resolution resolveLaunch(const QString &folder, const QString &path);
 
-// Why nothing could be started, and the file that was looked for.
-struct StartFailure {
-    QString lookedAt;
-    QString reason;
-};
-
-// Starts the program at path and returns at once.
-std::optional<StartFailure> startProgram(const QString &path);
+#endif
 
 } // namespace platform

@@ -4,6 +4,7 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QPointer>
 #include <QTimer>
 #include <QString>
 
@@ -88,9 +89,10 @@ void chooseMenuItem(QMainWindow *window, const char *menuName, const char *actio
 namespace test {
 
 // Runs answer on the next modal window of this kind, from inside that
-// window's own event loop, as a user at the keyboard would.
+// window's own event loop, as a user at the keyboard would. Deleting the
+// returned watch gives up waiting.
 template <class Dialog>
-void whenShown(std::function<void(Dialog *)> answer)
+QPointer<QTimer> whenShown(std::function<void(Dialog *)> answer)
 {
     auto *poll = new QTimer(qApp);
     QObject::connect(poll, &QTimer::timeout, qApp, [poll, answer] {
@@ -101,6 +103,7 @@ void whenShown(std::function<void(Dialog *)> answer)
         }
     });
     poll->start(10);
+    return poll;
 }
 
 } // namespace test

@@ -8,11 +8,15 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
+#include <QProcess>
 #include <QPushButton>
-#include <QStandardPaths>
 #include <QTemporaryDir>
+#include <QTimer>
 #include <QTest>
+
+#include <sys/stat.h>
 
 #include <memory>
 
@@ -21,12 +25,22 @@ using test::writeFile;
 
 namespace {
 
-const CompanionProgram &program(const char *button)
+// The folder the test was started from, through a link to it (see main).
+QString linkFolder() { return qEnvironmentVariable("TAGWRIGHT_TEST_LINK_FOLDER"); }
+
+// A stand-in program that appends its name, its argument count and its
+// working directory to log.
+QByteArray loggingStandIn(const QString &log)
 {
-    for (const CompanionProgram &candidate : companionPrograms)
-        if (qstrcmp(candidate.button, button) == 0)
-            return candidate;
-    qFatal("no companion program on %s", button);
+    return "#!/bin/sh\nPATH=/usr/bin:/bin\necho \"$(basename \"$0\")|$#|$(pwd)\" >> '" + log.toUtf8()
+        + "'\n";
+}
+
+QStringList loggedLines(const QString &log)
+{
+    QFile file(log);
+    return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)
+                                          : QStringList();
 }
 
 } // namespace
@@ -35,32 +49,43 @@ class tst_ToolLauncher : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ui::installDesignFonts(); } // as the program starts
+    void initTestCase();
     void init();
     void cleanup();
 
-    void pathBuilding_data();
-    void pathBuilding();
+    void applicationFolderIsWhereTheProgramWasStarted();
     void resolution_data();
     void resolution();
     void everyButtonStartsItsProgramOncePerClick();
-    void missingProgramIsReported_data();
-    void missingProgramIsReported();
+    void desktopCalculatorStandsIn();
+    void failureIsReported_data();
+    void failureIsReported();
 
 private:
+    // Only the stand-ins of a test are on PATH: no Wine, no calculator, unless
+    // the test puts one there.
+    QString onPath(const QString &name, const QByteArray &content);
+    QString clickAndReadMessage(const char *button);
+
     frmMain *main = nullptr;
-    QString appFolder;
+    QString systemPath;
     std::unique_ptr<QTemporaryDir> scratch; // fresh for every test
-    QTemporaryDir &root() { return *scratch; }
+    QString root() const { return scratch->path(); }
 };
+
+void tst_ToolLauncher::initTestCase()
+{
+    ui::installDesignFonts(); // as the program starts
+    QVERIFY2(!linkFolder().isEmpty(), "started without the link to run through");
+    systemPath = qEnvironmentVariable("PATH");
+}
 
 void tst_ToolLauncher::init()
 {
     scratch = std::make_unique<QTemporaryDir>();
-    appFolder = root().filePath("app folder with spaces");
-    QDir().mkpath(appFolder);
-    platform::overrideApplicationFolder(appFolder);
-    qputenv("WINEPREFIX", root().filePath("wine prefix").toUtf8());
+    QVERIFY(QDir().mkpath(root() + "/bin"));
+    qputenv("PATH", QFile::encodeName(root() + "/bin"));
+    qputenv("WINEPREFIX", QFile::encodeName(root() + "/wine prefix"));
     main = ui::showWindow<frmMain>();
     QVERIFY(QTest::qWaitForWindowExposed(main));
 }
@@ -68,155 +93,243 @@ void tst_ToolLauncher::init()
 void tst_ToolLauncher::cleanup()
 {
     test::closeAllWindows();
-    platform::overrideApplicationFolder({});
+    qputenv("PATH", systemPath.toLocal8Bit());
+    for (const QString &entry : QDir(linkFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
+        QDir(linkFolder() + '/' + entry).removeRecursively();
 }
 
-void tst_ToolLauncher::pathBuilding_data()
+QString tst_ToolLauncher::onPath(const QString &name, const QByteArray &content)
 {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("folder");
-    QTest::addColumn<QString>("path");
-
-    QTest::newRow("calculator, fixed") << "cmd2" << "/opt/any" << "C:\\WINDOWS\\system32\\calc.exe";
-    QTest::newRow("calculator, elsewhere") << "cmd2" << "D:\\Games" << "C:\\WINDOWS\\system32\\calc.exe";
-    QTest::newRow("Geurilla") << "cmd3" << "C:\\Tools" << "C:\\Tools\\geurilla\\guerilla.exe";
-    QTest::newRow("ORX in a folder with spaces") << "Command1" << "/opt/my tools"
-                                                 << "/opt/my tools\\orx\\Orexar.exe";
-    QTest::newRow("ZEV") << "Command2" << "/opt/t" << "/opt/t\\zev\\ZEV.exe";
-    QTest::newRow("hex editor, forward slashes") << "Command3" << "C:\\My Tools"
-                                                 << "C:\\My Tools/hex/hex editor.exe";
+    const QString file = root() + "/bin/" + name;
+    writeFile(file, content, true);
+    return file;
 }
 
-void tst_ToolLauncher::pathBuilding()
+QString tst_ToolLauncher::clickAndReadMessage(const char *button)
 {
-    QFETCH(QString, button);
-    QFETCH(QString, folder);
-    QFETCH(QString, path);
-    QCOMPARE(companionPath(program(qPrintable(button)), folder), path);
-    QCOMPARE(control<QPushButton>(main, qPrintable(button))->objectName(), button);
+    QString message;
+    const QPointer<QTimer> watch = test::whenShown<QMessageBox>([&](QMessageBox *box) {
+        message = box->text();
+        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+    });
+    QTest::mouseClick(control<QPushButton>(main, button), Qt::LeftButton);
+    delete watch.data(); // when no message came
+    return message;
+}
+
+// The folder of the link the test was started through, not of the file the
+// link leads to.
+void tst_ToolLauncher::applicationFolderIsWhereTheProgramWasStarted()
+{
+    QCOMPARE(platform::applicationFolder(), linkFolder());
+    QVERIFY(QCoreApplication::applicationDirPath() != linkFolder());
 }
 
 void tst_ToolLauncher::resolution_data()
 {
-    QTest::addColumn<QString>("path");      // relative to the temporary root, or a Windows path
-    QTest::addColumn<QString>("lookedAt");  // relative to the temporary root
-    QTest::addColumn<QString>("program");   // "file", "wine" or empty when it cannot start
-    QTest::addColumn<QString>("reason");    // part of the reason when it cannot start
+    // Paths relative to the temporary root, or a Windows path as it stands.
+    QTest::addColumn<QString>("folder"); // empty: path is absolute
+    QTest::addColumn<QString>("path");
+    QTest::addColumn<bool>("wineOnPath");
+    QTest::addColumn<QString>("lookedAt");
+    QTest::addColumn<QString>("wineLocation"); // empty: none named
+    QTest::addColumn<QString>("runs");         // "file", "wine", or empty when it cannot start
+    QTest::addColumn<QString>("reason");       // how the reason begins, when it cannot start
+    QTest::addColumn<bool>("nothingThere");
 
-    const bool wine = !QStandardPaths::findExecutable("wine").isEmpty();
+    const QString tools = "my tools\\2024"; // a backslash in the folder's own name
+    const QString calc = "C:\\WINDOWS\\system32\\calc.exe";
+    const QString calcInPrefix = "wine prefix/drive_c/windows/System32/CALC.EXE";
     QTest::newRow("native program, spaces in both names")
-        << "app folder with spaces/hex/hex editor.exe" << "app folder with spaces/hex/hex editor.exe"
-        << "file" << "";
-    QTest::newRow("backslashes separate folders")
-        << "app folder with spaces\\orx\\Orexar.exe" << "app folder with spaces/orx/Orexar.exe"
-        << "file" << "";
-    QTest::newRow("Windows executable")
-        << "app folder with spaces/zev/ZEV.exe" << "app folder with spaces/zev/ZEV.exe"
-        << (wine ? "wine" : "") << (wine ? "" : "Wine");
-    QTest::newRow("Windows path inside the Wine prefix, any case")
-        << "C:\\WINDOWS\\system32\\calc.exe" << "wine prefix/drive_c/windows/System32/CALC.EXE"
-        << (wine ? "wine" : "") << (wine ? "" : "Wine");
-    QTest::newRow("missing file") << "app folder with spaces/nothing.exe"
-                                  << "app folder with spaces/nothing.exe" << "" << "no file";
-    QTest::newRow("not a program") << "app folder with spaces/readme.txt"
-                                   << "app folder with spaces/readme.txt" << "" << "not a program";
-    QTest::newRow("a folder") << "app folder with spaces/hex" << "app folder with spaces/hex" << ""
-                              << "folder";
+        << tools << "/hex/hex editor.exe" << true << tools + "/hex/hex editor.exe" << "" << "file" << ""
+        << false;
+    QTest::newRow("backslashes of the relative part separate folders")
+        << tools << "\\orx\\Orexar.exe" << true << tools + "/orx/Orexar.exe" << "" << "file" << "" << false;
+    QTest::newRow("names matched without regard to case")
+        << tools << "\\Geurilla\\GUERILLA.exe" << true << tools + "/geurilla/guerilla.EXE" << "" << "file"
+        << "" << false;
+    QTest::newRow("Windows executable") << tools << "\\zev\\ZEV.exe" << true << tools + "/zev/ZEV.exe" << ""
+                                        << "wine" << "" << false;
+    QTest::newRow("Windows executable, no Wine") << tools << "\\zev\\ZEV.exe" << false
+                                                 << tools + "/zev/ZEV.exe" << "" << ""
+                                                 << "This is a Windows program. Wine" << false;
+    QTest::newRow("Windows path in the Wine prefix, any case")
+        << "" << calc << true << calc << calcInPrefix << "wine" << "" << false;
+    QTest::newRow("Windows path, no Wine: said first")
+        << "" << calc << false << calc << calcInPrefix << "" << "Wine, which runs" << false;
+    QTest::newRow("Windows path, nothing there")
+        << "" << "D:\\Games\\none.exe" << true << "D:\\Games\\none.exe"
+        << "wine prefix/dosdevices/d:/Games/none.exe" << "" << "There is no file" << true;
+    QTest::newRow("missing file") << tools << "/nothing.exe" << true << tools + "/nothing.exe" << "" << ""
+                                  << "There is no file" << true;
+    QTest::newRow("not a program") << tools << "/readme.txt" << true << tools + "/readme.txt" << "" << ""
+                                   << "The file is not a program" << false;
+    QTest::newRow("a folder") << tools << "/hex" << true << tools + "/hex" << "" << "" << "This is a folder"
+                              << false;
+    QTest::newRow("a FIFO") << tools << "/pipe.exe" << true << tools + "/pipe.exe" << "" << ""
+                            << "This is a named pipe" << false;
+    QTest::newRow("a link to nothing") << tools << "/gone.exe" << true << tools + "/gone.exe" << "" << ""
+                                       << "This is a symbolic link" << false;
 }
 
 void tst_ToolLauncher::resolution()
 {
+    QFETCH(QString, folder);
     QFETCH(QString, path);
+    QFETCH(bool, wineOnPath);
     QFETCH(QString, lookedAt);
-    QFETCH(QString, program);
+    QFETCH(QString, wineLocation);
+    QFETCH(QString, runs);
     QFETCH(QString, reason);
+    QFETCH(bool, nothingThere);
 
-    writeFile(root().filePath("app folder with spaces/hex/hex editor.exe"), "#!/bin/sh\n", true);
-    writeFile(root().filePath("app folder with spaces/orx/Orexar.exe"), "#!/bin/sh\n", true);
-    writeFile(root().filePath("app folder with spaces/zev/ZEV.exe"), "MZ\x90\0", false);
-    writeFile(root().filePath("app folder with spaces/readme.txt"), "text", false);
-    writeFile(root().filePath("wine prefix/drive_c/windows/System32/CALC.EXE"), "MZ", false);
+    const QString tools = root() + "/my tools\\2024";
+    writeFile(tools + "/hex/hex editor.exe", "#!/bin/sh\n", true);
+    writeFile(tools + "/orx/Orexar.exe", "#!/bin/sh\n", true);
+    writeFile(tools + "/geurilla/guerilla.EXE", "#!/bin/sh\n", true);
+    writeFile(tools + "/zev/ZEV.exe", QByteArray("MZ\x90\0", 4), false);
+    writeFile(tools + "/readme.txt", "text", false);
+    QCOMPARE(mkfifo(QFile::encodeName(tools + "/pipe.exe").constData(), 0600), 0);
+    QVERIFY(QFile::link(tools + "/went.exe", tools + "/gone.exe"));
+    writeFile(root() + "/wine prefix/drive_c/windows/System32/CALC.EXE", "MZ", false);
+    const QString wine = wineOnPath ? onPath("wine", "#!/bin/sh\n") : QString();
 
-    const bool windowsPath = path.startsWith("C:");
     const platform::Resolution resolution =
-        platform::resolveLaunch(windowsPath ? path : root().path() + '/' + path);
-    QCOMPARE(resolution.lookedAt, root().filePath(lookedAt));
-    if (program.isEmpty()) {
+        platform::resolveLaunch(folder.isEmpty() ? QString() : root() + '/' + folder, path);
+    const platform::StartFailure &failure = resolution.failure;
+    const auto inRoot = [this](const QString &relative) {
+        return relative.isEmpty() || relative.startsWith("C:") || relative.startsWith("D:")
+            ? relative
+            : root() + '/' + relative;
+    };
+    QCOMPARE(failure.lookedAt, inRoot(lookedAt));
+    QCOMPARE(failure.wineLocation, inRoot(wineLocation));
+    if (runs.isEmpty()) {
         QVERIFY(!resolution.launch);
-        QVERIFY2(resolution.reason.contains(reason, Qt::CaseInsensitive), qPrintable(resolution.reason));
-        return;
-    }
-    QVERIFY2(resolution.launch, qPrintable(resolution.reason));
-    if (program == "file") {
-        QCOMPARE(resolution.launch->program, root().filePath(lookedAt));
+        QVERIFY2(failure.reason.startsWith(reason), qPrintable(failure.reason));
+        QCOMPARE(failure.nothingThere, nothingThere);
+    } else if (runs == "file") {
+        QVERIFY2(resolution.launch, qPrintable(failure.reason));
+        QCOMPARE(resolution.launch->program, inRoot(lookedAt));
         QCOMPARE(resolution.launch->arguments, QStringList());
     } else {
-        QCOMPARE(QFileInfo(resolution.launch->program).fileName(), QString("wine"));
-        QCOMPARE(resolution.launch->arguments,
-                 QStringList{windowsPath ? path : root().filePath(lookedAt)});
+        QVERIFY2(resolution.launch, qPrintable(failure.reason));
+        QCOMPARE(resolution.launch->program, wine);
+        QCOMPARE(resolution.launch->arguments, QStringList{folder.isEmpty() ? path : inRoot(lookedAt)});
     }
 }
 
+// Each button starts the file at its path below the folder the program was
+// started from, found whatever the case of its names, with no arguments, in
+// our working directory; each click one more.
 void tst_ToolLauncher::everyButtonStartsItsProgramOncePerClick()
 {
-    const QString log = root().filePath("started.log");
-    const QByteArray standIn = "#!/bin/sh\necho \"$(basename \"$0\")|$#|$(pwd)\" >> '" + log.toUtf8() + "'\n";
-    const QStringList files = {"geurilla/guerilla.exe", "orx/Orexar.exe", "zev/ZEV.exe",
-                               "hex/hex editor.exe"};
-    for (const QString &file : files)
-        writeFile(appFolder + '/' + file, standIn, true);
+    const QString log = root() + "/started.log";
+    for (const QString file : {"Geurilla/Guerilla.exe", "orx/orexar.EXE", "ZEV/ZEV.exe", "hex/Hex Editor.exe"})
+        writeFile(linkFolder() + '/' + file, loggingStandIn(log), true);
     main->setPluginText("unchanged");
 
     for (const char *button : {"cmd3", "Command1", "Command2", "Command3"}) {
         QTest::mouseClick(control<QPushButton>(main, button), Qt::LeftButton);
         QTest::mouseClick(control<QPushButton>(main, button), Qt::LeftButton);
     }
-    auto lines = [&] {
-        QFile file(log);
-        return file.open(QIODevice::ReadOnly) ? QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts)
-                                              : QStringList();
-    };
-    QTRY_COMPARE(lines().size(), 8);
-    QStringList started = lines();
+    QTRY_COMPARE(loggedLines(log).size(), 8);
+    QStringList started = loggedLines(log);
     started.sort();
     const QString here = QDir::currentPath();
-    QCOMPARE(started, (QStringList{"Orexar.exe|0|" + here, "Orexar.exe|0|" + here,
+    QCOMPARE(started, (QStringList{"Guerilla.exe|0|" + here, "Guerilla.exe|0|" + here,
+                                   "Hex Editor.exe|0|" + here, "Hex Editor.exe|0|" + here,
                                    "ZEV.exe|0|" + here, "ZEV.exe|0|" + here,
-                                   "guerilla.exe|0|" + here, "guerilla.exe|0|" + here,
-                                   "hex editor.exe|0|" + here, "hex editor.exe|0|" + here}));
+                                   "orexar.EXE|0|" + here, "orexar.EXE|0|" + here}));
     QCOMPARE(QByteArray::fromStdString(main->pluginText()), QByteArray("unchanged"));
 }
 
-void tst_ToolLauncher::missingProgramIsReported_data()
+// With no Windows calculator, the first of the desktop's calculators found
+// on PATH starts, and nothing is said.
+void tst_ToolLauncher::desktopCalculatorStandsIn()
 {
-    QTest::addColumn<QString>("button");
-    QTest::addColumn<QString>("name");
-    QTest::addColumn<QString>("path");
-    QTest::newRow("calculator") << "cmd2" << "The calculator" << "C:\\WINDOWS\\system32\\calc.exe";
-    QTest::newRow("ORX") << "Command1" << "ORX" << "\\orx\\Orexar.exe";
+    const QString log = root() + "/started.log";
+    onPath("xcalc", loggingStandIn(log));
+    onPath("mate-calc", loggingStandIn(log));
+    onPath("wine", "#!/bin/sh\n");
+
+    QCOMPARE(clickAndReadMessage("cmd2"), QString());
+    QTRY_COMPARE(loggedLines(log), QStringList{"mate-calc|0|" + QDir::currentPath()});
 }
 
-void tst_ToolLauncher::missingProgramIsReported()
+void tst_ToolLauncher::failureIsReported_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("setUp");        // what lies at the program's path
+    QTest::addColumn<QStringList>("told");      // in this order
+    QTest::addColumn<QString>("notTold");
+
+    // PREFIX stands for the test's Wine prefix, FOLDER for the folder it was started from.
+    QTest::newRow("calculator, no Wine, no desktop calculator")
+        << "cmd2" << "nothing"
+        << QStringList{"The calculator could not be started.", "C:\\WINDOWS\\system32\\calc.exe",
+                       "(for Wine: PREFIX/drive_c/WINDOWS/system32/calc.exe)", "Wine, which runs",
+                       "No program could be started in its place", "gnome-calculator"}
+        << "";
+    QTest::newRow("ORX missing")
+        << "Command1" << "nothing"
+        << QStringList{"ORX could not be started.", "FOLDER/orx/Orexar.exe", "There is no file"}
+        << "for Wine";
+    QTest::newRow("ORX is a FIFO")
+        << "Command1" << "fifo"
+        << QStringList{"ORX could not be started.", "FOLDER/orx/Orexar.exe", "named pipe (FIFO)"}
+        << "This is a folder";
+}
+
+// A program that cannot be started is named, with where it was looked for and
+// why, and the program goes on with nothing changed.
+void tst_ToolLauncher::failureIsReported()
 {
     QFETCH(QString, button);
-    QFETCH(QString, name);
-    QFETCH(QString, path);
+    QFETCH(QString, setUp);
+    QFETCH(QStringList, told);
+    QFETCH(QString, notTold);
+    if (setUp == "fifo") {
+        QVERIFY(QDir().mkpath(linkFolder() + "/orx"));
+        QCOMPARE(mkfifo(QFile::encodeName(linkFolder() + "/orx/Orexar.exe").constData(), 0600), 0);
+    }
     main->setPluginText("unchanged");
     main->setWindowTitle("Tagwright - kept.xml");
 
-    QString message;
-    test::whenShown<QMessageBox>([&](QMessageBox *box) {
-        message = box->text();
-        QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
-    });
-    QTest::mouseClick(control<QPushButton>(main, qPrintable(button)), Qt::LeftButton);
-
-    QVERIFY2(message.startsWith(name + " could not be started."), qPrintable(message));
-    QVERIFY2(message.contains(path), qPrintable(message));
+    const QString message = clickAndReadMessage(qPrintable(button));
+    qsizetype at = 0;
+    for (QString part : told) {
+        part.replace("PREFIX", root() + "/wine prefix").replace("FOLDER", linkFolder());
+        const qsizetype found = message.indexOf(part, at);
+        QVERIFY2(found >= 0, qPrintable(QString("no \"%1\" in order in:\n%2").arg(part, message)));
+        at = found + part.size();
+    }
+    if (!notTold.isEmpty())
+        QVERIFY2(!message.contains(notTold), qPrintable(message));
     QVERIFY(main->isVisible());
     QCOMPARE(QByteArray::fromStdString(main->pluginText()), QByteArray("unchanged"));
     QCOMPARE(main->windowTitle(), QString("Tagwright - kept.xml"));
 }
 
-QTEST_MAIN(tst_ToolLauncher)
+// The program finds its companions beside the path it was started by. The
+// test runs itself again through a symbolic link in a folder of its own,
+// as a user places a link to the program beside the companion programs,
+// with spaces and a backslash in the folder's name.
+int main(int argc, char *argv[])
+{
+    if (qEnvironmentVariableIsEmpty("TAGWRIGHT_TEST_LINK_FOLDER")) {
+        QCoreApplication app(argc, argv);
+        QTemporaryDir root;
+        const QString folder = root.filePath("app folder\\with spaces");
+        const QString link = folder + "/tst_tool_launcher";
+        if (!QDir().mkpath(folder) || !QFile::link(QCoreApplication::applicationFilePath(), link))
+            qFatal("cannot link the test into %s", qPrintable(folder));
+        qputenv("TAGWRIGHT_TEST_LINK_FOLDER", QFile::encodeName(folder));
+        return QProcess::execute(link, app.arguments().mid(1));
+    }
+    QApplication app(argc, argv);
+    tst_ToolLauncher test;
+    return QTest::qExec(&test, argc, argv);
+}
+
 #include "tst_tool_launcher.moc"

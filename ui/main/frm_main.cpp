@@ -8,6 +8,7 @@
 #include "ansi_text_file.h"
 #include "field_editors.h"
 #include "plugin_text.h"
+#include "program_start.h"
 #include "tool_launcher.h"
 #include "tut.h"
 #include "window_rule.h"
@@ -47,7 +48,7 @@ frmMain::frmMain(QWidget *parent)
     connect(ui->mnuLoad, &QAction::triggered, this, &frmMain::load);
     for (const CompanionProgram &program : companionPrograms)
         connect(findChild<QPushButton *>(QLatin1StringView(program.button)), &QPushButton::clicked,
-                this, [this, &program] { launchCompanion(this, program); });
+                this, [this, &program] { launchCompanion(this, program, platform::applicationFolder()); });
 }
 
 frmMain::~frmMain() = default;

@@ -6,26 +6,39 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QMessageBox>
+#include <QStandardPaths>
+#include <QStringList>
 #include <QWidget>
 
-QString companionPath(const CompanionProgram &program, const QString &applicationFolder)
-{
-    const QString path = QString::fromUtf8(program.path);
-    return program.inApplicationFolder ? applicationFolder + path : path;
-}
+namespace {
 
-void launchCompanion(QWidget *window, const CompanionProgram &program)
+QString tr(const char *text) { return QCoreApplication::translate("launcher", text); }
+
+} // namespace
+
+void launchCompanion(QWidget *window, const CompanionProgram &program, const QString &applicationFolder)
 {
-    const QString path = companionPath(program, platform::applicationFolder());
-    const auto failure = platform::startProgram(path);
+    const auto failure = platform::startProgram(program.inApplicationFolder ? applicationFolder : QString(),
+                                                QString::fromUtf8(program.path));
     if (!failure)
         return;
-    QString where = path;
-    if (QDir::toNativeSeparators(failure->lookedAt) != QDir::toNativeSeparators(path))
-        where += QCoreApplication::translate("launcher", "\n(for Wine: %1)").arg(failure->lookedAt);
+    QString reason = failure->reason;
+    if (failure->nothingThere && !program.standIns.empty()) {
+        QStringList names;
+        for (const char *standIn : program.standIns) {
+            const QString found = QStandardPaths::findExecutable(QString::fromUtf8(standIn));
+            if (!found.isEmpty() && !platform::startProgram({}, found))
+                return;
+            names << QString::fromUtf8(standIn);
+        }
+        reason += QStringLiteral("\n\n")
+            + tr("No program could be started in its place either (looked for on PATH: %1).")
+                  .arg(names.join(QStringLiteral(", ")));
+    }
+    QString where = QDir::toNativeSeparators(failure->lookedAt);
+    if (!failure->wineLocation.isEmpty())
+        where += tr("\n(for Wine: %1)").arg(failure->wineLocation);
     QMessageBox::warning(window, window->windowTitle(),
-                         QCoreApplication::translate("launcher",
-                                                     "%1 could not be started.\n\n"
-                                                     "It was looked for at:\n%2\n\n%3")
-                             .arg(QString::fromUtf8(program.name), where, failure->reason));
+                         tr("%1 could not be started.\n\nIt was looked for at:\n%2\n\n%3")
+                             .arg(QString::fromUtf8(program.name), where, reason));
 }

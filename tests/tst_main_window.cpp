@@ -70,6 +70,9 @@ private slots:
     void optionGroups();
 
     void windowRuleKeepsOneInstance();
+    void minimisingIsUndone();
+    void fixedWindowKeptOnScreen_data();
+    void fixedWindowKeptOnScreen();
     void lastClosedWindowEndsTheProgram();
 
     void textAreaRoundTrip_data();
@@ -377,6 +380,48 @@ void tst_MainWindow::windowRuleKeepsOneInstance()
     QVERIFY(second->isVisible());
     QCOMPARE(second->box->text(), QString());
     QCOMPARE(test::openWindowCount("standIn"), 1);
+}
+
+// No window stays minimised: a minimise is undone at once, and showing a
+// window leaves it restored, in front and active.
+void tst_MainWindow::minimisingIsUndone()
+{
+    StandIn *other = ui::showWindow<StandIn>();
+    QVERIFY(QTest::qWaitForWindowActive(other));
+    main->setWindowState(Qt::WindowMinimized);
+    QTRY_VERIFY(!main->isMinimized());
+    QVERIFY(main->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), main);
+
+    other->showMinimized(); // and shown again before the undo comes
+    QCOMPARE(ui::showWindow<StandIn>(), other);
+    QVERIFY(!other->isMinimized());
+    QVERIFY(other->isVisible());
+    QTRY_COMPARE(QApplication::activeWindow(), other);
+}
+
+void tst_MainWindow::fixedWindowKeptOnScreen_data()
+{
+    QTest::addColumn<QRect>("frame");
+    QTest::addColumn<QPoint>("position");
+    // The screen's free area is 0, 30, 1000 x 700: a panel above it.
+    QTest::newRow("fits") << QRect(100, 100, 300, 200) << QPoint(100, 100);
+    QTest::newRow("off the bottom") << QRect(100, 600, 300, 200) << QPoint(100, 530);
+    QTest::newRow("off the right") << QRect(900, 100, 300, 200) << QPoint(700, 100);
+    QTest::newRow("above the panel") << QRect(100, 0, 300, 200) << QPoint(100, 30);
+    QTest::newRow("left of the screen") << QRect(-50, 100, 300, 200) << QPoint(0, 100);
+    QTest::newRow("taller than the screen: title bar at the top")
+        << QRect(100, 200, 300, 900) << QPoint(100, 30);
+    QTest::newRow("wider than the screen: left edge on it")
+        << QRect(300, 100, 1200, 200) << QPoint(0, 100);
+    QTest::newRow("exactly the screen") << QRect(0, 30, 1000, 700) << QPoint(0, 30);
+}
+
+void tst_MainWindow::fixedWindowKeptOnScreen()
+{
+    QFETCH(QRect, frame);
+    QFETCH(QPoint, position);
+    QCOMPARE(ui::framePositionOnScreen(frame, QRect(0, 30, 1000, 700)), position);
 }
 
 // The event loop runs as in the program: closing the main window while another

@@ -3,11 +3,82 @@
 
 #include "accessibility.h"
 
+#include <QApplication>
+#include <QEvent>
+#include <QMargins>
 #include <QPoint>
 #include <QRect>
+#include <QScreen>
 #include <QVariant>
 
+#include <algorithm>
+
 namespace ui {
+namespace {
+
+// The windows have no minimise button and no taskbar entry, so nothing
+// would bring a minimised window back: a minimise, asked for by a window
+// manager's button or keyboard shortcut, is undone as soon as it happens.
+class MinimiseUndo : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowStateChange) {
+            auto *window = static_cast<QWidget *>(watched);
+            if (window->isMinimized())
+                QMetaObject::invokeMethod(window, [window] { present(window); }, Qt::QueuedConnection);
+        }
+        return false;
+    }
+};
+
+// The frame around a window's client area as the window manager draws it,
+// taken from a window of ours already on screen; none before the first.
+QMargins knownFrameMargins()
+{
+    for (const QWidget *shown : QApplication::topLevelWidgets()) {
+        const QRect frame = shown->frameGeometry();
+        const QRect client = shown->geometry();
+        if (shown->isVisible() && frame != client)
+            return {client.left() - frame.left(), client.top() - frame.top(),
+                    frame.right() - client.right(), frame.bottom() - client.bottom()};
+    }
+    return {};
+}
+
+// A window whose frame would leave the screen's free area is moved, frame
+// and all, to where its title bar and as much of it as fits are on screen;
+// one that fits keeps its designed place, or the one the system gives it.
+void keepOnScreen(QWidget *window, bool placedByDesign)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QRect available = screen->availableGeometry();
+    const QMargins margins = knownFrameMargins();
+    QRect frame = QRect(window->pos(), window->size()).marginsAdded(margins);
+    if (!placedByDesign) {
+        if (available.width() >= frame.width() && available.height() >= frame.height())
+            return;
+        frame.moveTopLeft({available.left() + (available.width() - frame.width()) / 2, available.top()});
+    }
+    const QPoint fitted = framePositionOnScreen(frame, available);
+    if (!placedByDesign || fitted != frame.topLeft())
+        window->move(fitted); // places the frame, title bar included
+}
+
+} // namespace
+
+QPoint framePositionOnScreen(const QRect &frame, const QRect &available)
+{
+    // The left and top edges win where the frame is larger than the screen.
+    const int x = std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width()));
+    const int y = std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height()));
+    return {x, y};
+}
 
 void prepareWindow(QWidget *window)
 {
@@ -23,6 +94,7 @@ void prepareWindow(QWidget *window)
     const QVariant position = window->property("screenPosition");
     if (position.isValid())
         window->setGeometry(QRect(position.toPoint(), window->size()));
+    keepOnScreen(window, position.isValid());
 
     window->setAttribute(Qt::WA_DeleteOnClose);
     // Tool windows do not keep the application alive by default; every window
@@ -30,10 +102,12 @@ void prepareWindow(QWidget *window)
     // running and the last one closed ends the program. Must follow
     // setWindowFlags, which resets it.
     window->setAttribute(Qt::WA_QuitOnClose);
+    window->installEventFilter(new MinimiseUndo(window));
 }
 
 void present(QWidget *window)
 {
+    window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();
     window->activateWindow();

@@ -9,7 +9,9 @@
 // the application ends when the last of them is closed.
 #pragma once
 
+#include <QPoint>
 #include <QPointer>
+#include <QRect>
 #include <QWidget>
 
 #include <utility>
@@ -19,11 +21,16 @@ namespace ui {
 // Fixed dialog frame without minimise or maximise button and without a
 // taskbar button; the size the form was designed with, locked; the screen
 // position of the client area where the form asks for one (the dynamic
-// property "screenPosition"); deleted on close; counted for quitting.
+// property "screenPosition"), moved where needed to keep the window on
+// screen; deleted on close; counted for quitting; never left minimised.
 void prepareWindow(QWidget *window);
 
-// Makes the window visible, raises it and activates it.
+// Makes the window visible and restored, raises it and activates it.
 void present(QWidget *window);
+
+// Where a window's frame goes so that its title bar, and as much of it as the
+// screen's free area holds, are on screen: the frame itself where it fits.
+QPoint framePositionOnScreen(const QRect &frame, const QRect &available);
 
 // The live instance of a window type, or null when there is none.
 template <class Window>

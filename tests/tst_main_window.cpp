@@ -7,6 +7,8 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFontDatabase>
+#include <QFontInfo>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -185,10 +187,17 @@ void tst_MainWindow::fontsAndFrame()
     for (const char *name : {"Label1", "Label2"}) {
         QWidget *label = control(main, name);
         label->ensurePolished();
-        QCOMPARE(label->font().family(), QString("Impact"));
+        // The face drawn: the design's, or the heavy condensed one in its place.
+        const QFontInfo drawn(label->font());
+        if (QFontDatabase::hasFamily("Impact")) {
+            QCOMPARE(drawn.family(), QString("Impact"));
+            QCOMPARE(drawn.weight(), QFont::Normal);
+        } else {
+            QCOMPARE(drawn.family(), QString("Liberation Sans Narrow"));
+            QCOMPARE(drawn.weight(), QFont::Bold);
+        }
         QCOMPARE(test::drawnPixelSize(label), test::designPixelSize(26.25));
-        QCOMPARE(label->font().weight(), QFont::Normal);
-        QVERIFY(!label->font().italic() && !label->font().underline());
+        QVERIFY(!drawn.italic() && !label->font().underline());
     }
     QWidget *area = control(main, "txtWordProc");
     QCOMPARE(area->font().family(), QString("MS Sans Serif"));

@@ -4,8 +4,9 @@
 # skipping those already installed. Runs apt-get as root, or through sudo.
 set -eu
 
-packages="cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgl-dev fonts-liberation2
-          xvfb xdotool python3-xlib lintian appstream desktop-file-utils dpkg-dev"
+packages="cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgl-dev fonts-liberation
+          fonts-liberation2 xvfb xdotool python3-xlib openbox tint2 lintian appstream
+          desktop-file-utils dpkg-dev"
 missing=""
 for package in $packages; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)

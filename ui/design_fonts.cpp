@@ -3,7 +3,9 @@
 
 #include <QApplication>
 #include <QFont>
+#include <QFontDatabase>
 #include <QStringList>
+#include <QWidget>
 
 namespace ui {
 
@@ -14,13 +16,21 @@ void installDesignFonts()
                                {QStringLiteral("Microsoft Sans Serif"),
                                 QStringLiteral("Liberation Sans"), QStringLiteral("Arimo"),
                                 QStringLiteral("DejaVu Sans")});
-    QFont::insertSubstitutions(QStringLiteral("Impact"),
-                               {QStringLiteral("Anton"), QStringLiteral("League Gothic"),
-                                QStringLiteral("Liberation Sans Narrow"),
-                                QStringLiteral("DejaVu Sans Condensed")});
     // The places and sizes of the forms are made for this face and size;
     // a larger default font would cut captions off.
     QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+}
+
+void useHeadingFace(QWidget *heading)
+{
+    QFont font = heading->font();
+    if (QFontDatabase::hasFamily(font.family()))
+        return;
+    // "Impact" is a heavy condensed face in its one weight; a family that
+    // stands in needs its bold face to look alike.
+    font.setFamilies({QStringLiteral("Liberation Sans Narrow"), QStringLiteral("DejaVu Sans Condensed")});
+    font.setWeight(QFont::Bold);
+    heading->setFont(font);
 }
 
 } // namespace ui

@@ -6,6 +6,7 @@
 #include "about.h"
 #include "accessibility.h"
 #include "ansi_text_file.h"
+#include "design_fonts.h"
 #include "field_editors.h"
 #include "plugin_text.h"
 #include "program_start.h"
@@ -25,6 +26,8 @@ frmMain::frmMain(QWidget *parent)
     ui->setupUi(this);
     // The form's size is the client area; the menu bar comes on top of it.
     resize(width(), height() + menuBar()->sizeHint().height());
+    ui::useHeadingFace(ui->Label1);
+    ui::useHeadingFace(ui->Label2);
 
     // The tag chooser starts with no code chosen, showing its prompt, and
     // takes what is typed exactly: no completion, no additions to the list.

@@ -21,13 +21,15 @@ bool isRuledLine(const QObject *object)
     return frame && (frame->frameShape() == QFrame::HLine || frame->frameShape() == QFrame::VLine);
 }
 
-// A window whose own class derives from QWidget directly: Qt announces such a
-// widget as a filler panel, while for the user it is a window of its own,
-// shown and closed like a dialog.
+// A titled window whose own class derives from QWidget directly: Qt announces
+// such a widget as a filler panel, while for the user it is a window of its
+// own, shown and closed like a dialog. (Untitled ones are popups, such as the
+// text area's completion list.)
 bool isPlainWindow(const QString &className, const QObject *object)
 {
     const QMetaObject *meta = object->metaObject();
-    return object->isWidgetType() && static_cast<const QWidget *>(object)->isWindow()
+    const auto *widget = static_cast<const QWidget *>(object);
+    return object->isWidgetType() && widget->isWindow() && !widget->windowTitle().isEmpty()
            && className == QLatin1StringView(meta->className())
            && meta->superClass() == &QWidget::staticMetaObject;
 }

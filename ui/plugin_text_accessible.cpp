@@ -65,7 +65,6 @@ public:
         : QObject(area)
         , area(area)
     {
-        setObjectName(QStringLiteral("changeAnnouncer"));
         send(area, Sci::SCI_ALLOCATELINECHARACTERINDEX, utf32Index);
         // Told before each change: the insertion's text is read from the
         // document once it is in, a deletion's while it is still there.
@@ -81,7 +80,10 @@ public:
 
     static void attach(PluginTextArea *area)
     {
-        if (!area->findChild<ChangeAnnouncer *>(QString(), Qt::FindDirectChildrenOnly))
+        const QObjectList &children = area->children();
+        if (std::none_of(children.cbegin(), children.cend(), [](QObject *child) {
+                return dynamic_cast<ChangeAnnouncer *>(child) != nullptr;
+            }))
             new ChangeAnnouncer(area);
     }
 

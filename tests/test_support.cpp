@@ -45,6 +45,10 @@ QByteArray crlfFixture(const QString &name)
 #include <QApplication>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
 
 namespace test {
 
@@ -64,10 +68,23 @@ int openWindowCount(const char *objectName)
     return count;
 }
 
+QObject &pendingAnswers()
+{
+    static QObject waits;
+    return waits;
+}
+
 void closeAllWindows()
 {
     QApplication::closeAllWindows();
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    // Stopped waits have answered or failed already and are being deleted.
+    const QList<QTimer *> waits = pendingAnswers().findChildren<QTimer *>(Qt::FindDirectChildrenOnly);
+    const bool waiting = std::any_of(waits.begin(), waits.end(),
+                                     [](const QTimer *wait) { return wait->isActive(); });
+    qDeleteAll(waits);
+    if (waiting)
+        QTest::qFail("the test ended while waiting for a window that never opened", __FILE__, __LINE__);
 }
 
 } // namespace test

@@ -4,10 +4,14 @@
 
 #include <QApplication>
 #include <QByteArray>
+#include <QDeadlineTimer>
+#include <QDialog>
 #include <QPointer>
-#include <QTimer>
 #include <QString>
+#include <QTest>
+#include <QTimer>
 
+#include <chrono>
 #include <functional>
 #include <string_view>
 
@@ -71,7 +75,8 @@ QWidget *openWindow(const char *objectName);
 int openWindowCount(const char *objectName);
 
 // Closes every top-level window the way a title bar's close button does and
-// lets the deferred deletions run, so the next test starts from nothing.
+// lets the deferred deletions run, so the next test starts from nothing. A
+// whenShown still waiting fails the test and is dropped.
 void closeAllWindows();
 
 } // namespace test
@@ -88,18 +93,37 @@ void chooseMenuItem(QMainWindow *window, const char *menuName, const char *actio
 
 namespace test {
 
+// The waits of whenShown that have not answered yet.
+QObject &pendingAnswers();
+
 // Runs answer on the next modal window of this kind, from inside that
-// window's own event loop, as a user at the keyboard would. Deleting the
-// returned watch gives up waiting.
+// window's own event loop, as a user at the keyboard would. The wait ends
+// with the test (closeAllWindows), or at the deadline: then the test fails
+// and a modal window of another kind that stands in the way is rejected, so
+// the test goes on instead of hanging. It never answers a later test's
+// window. Deleting the returned watch gives up waiting, without failing.
 template <class Dialog>
-QPointer<QTimer> whenShown(std::function<void(Dialog *)> answer)
+QPointer<QTimer> whenShown(std::function<void(Dialog *)> answer,
+                           std::chrono::milliseconds deadline = std::chrono::seconds(20))
 {
-    auto *poll = new QTimer(qApp);
-    QObject::connect(poll, &QTimer::timeout, qApp, [poll, answer] {
-        if (auto *dialog = qobject_cast<Dialog *>(QApplication::activeModalWidget())) {
+    auto *poll = new QTimer(&pendingAnswers());
+    QObject::connect(poll, &QTimer::timeout, qApp,
+                     [poll, answer, expiry = QDeadlineTimer(deadline)] {
+        QWidget *modal = QApplication::activeModalWidget();
+        if (auto *dialog = qobject_cast<Dialog *>(modal)) {
             poll->stop();
             poll->deleteLater();
             answer(dialog);
+        } else if (expiry.hasExpired()) {
+            poll->stop();
+            poll->deleteLater();
+            QTest::qFail(qPrintable(QStringLiteral("no %1 opened in time; %2 was open instead")
+                                        .arg(QLatin1StringView(Dialog::staticMetaObject.className()),
+                                             modal ? QLatin1StringView(modal->metaObject()->className())
+                                                   : QLatin1StringView("nothing"))),
+                         __FILE__, __LINE__);
+            if (auto *other = qobject_cast<QDialog *>(modal))
+                other->reject();
         }
     });
     poll->start(10);

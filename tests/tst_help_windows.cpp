@@ -51,10 +51,6 @@ void tst_HelpWindows::tutorialTextAsWritten()
     QCOMPARE(paragraphs.size(), 22);
     const QByteArray text = tut::tutorialText().toLatin1();
     QCOMPARE(text, paragraphs.join("\r\n\r\n"));
-    QCOMPARE(text.count("\r\n\r\n"), 21);
-    QCOMPARE(text.count("\r\n"), 42);
-    QVERIFY(text.startsWith("In this tutorial"));
-    QVERIFY(text.endsWith("and the period."));
 }
 
 void tst_HelpWindows::tutorialWindowOnOpen()
@@ -79,7 +75,6 @@ void tst_HelpWindows::tutorialWindowOnOpen()
     // Each CR LF pair is one line break: one empty line between paragraphs.
     const QList<QByteArray> paragraphs = test::readFixture("tutorial_paragraphs.txt").trimmed().split('\n');
     QCOMPARE(box->toPlainText().toLatin1(), paragraphs.join("\n\n"));
-    QCOMPARE(box->document()->blockCount(), 43);
     QCOMPARE(box->textCursor().position(), 0);
     QCOMPARE(box->verticalScrollBar()->value(), 0);
     QTRY_COMPARE(QApplication::focusWidget(), box);

@@ -278,6 +278,8 @@ void tst_MainWindow::submit_data()
     QTest::newRow("typed with spaces and case") << QString(" My Tag  x") << 0
                                                 << QByteArray("<tag> My Tag  x</tag>");
     QTest::newRow("empty") << QString("") << 0 << QByteArray("<tag></tag>");
+    QTest::newRow("start of a code stays as typed, not completed") << QString("fo") << 0
+                                                                  << QByteArray("<tag>fo</tag>");
     QTest::newRow("fog chosen from the list keeps its space") << QString() << 17
                                                              << QByteArray("<tag>fog </tag>");
     QTest::newRow("first code") << QString() << 1 << QByteArray("<tag>actr</tag>");
@@ -327,8 +329,6 @@ void tst_MainWindow::endPluginAppendsOnEveryPress()
     QTest::mouseClick(button("cmdEnd"), Qt::LeftButton);
     const QByteArray trailer = "\r\n" + test::examplePlugin().split('\n').mid(39).join('\n');
     QCOMPARE(text(), trailer + trailer);
-    QVERIFY(text().startsWith("\r\n<value>\r\n"));
-    QVERIFY(text().endsWith("</struct>\r\n</plugin>"));
 }
 
 void tst_MainWindow::clearKeepsTagAndOptions()

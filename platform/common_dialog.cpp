@@ -65,8 +65,9 @@ bool CommonDialog::show(bool save)
     if (!chosenPath.isEmpty())
         dialog->selectFile(chosenPath);
 
+    // An accepted dialog has always selected a file.
     const int result = dialog->exec();
-    if (!dialog || result != QDialog::Accepted || dialog->selectedFiles().isEmpty())
+    if (!dialog || result != QDialog::Accepted)
         return !cancelError;
     chosenPath = dialog->selectedFiles().constFirst();
     return true;

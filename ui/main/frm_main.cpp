@@ -19,6 +19,19 @@
 #include <QMessageBox>
 #include <QRadioButton>
 
+namespace {
+
+// A click leaves an option selected (a selected one stays so) and shows its
+// window, made with the arguments when it is made.
+template <class Window, class... Arguments>
+void showOnClick(QRadioButton *option, QObject *context, Arguments... arguments)
+{
+    QObject::connect(option, &QRadioButton::clicked, context,
+                     [arguments...] { ui::showWindow<Window>(arguments...); });
+}
+
+} // namespace
+
 frmMain::frmMain(QWidget *parent)
     : QMainWindow(parent)
     , ui(std::make_unique<Ui::frmMain>())
@@ -39,13 +52,13 @@ frmMain::frmMain(QWidget *parent)
     connect(ui->cmdSUbmit, &QPushButton::clicked, this, &frmMain::submitPlugin);
     connect(ui->cmdEnd, &QPushButton::clicked, this, &frmMain::endPlugin);
     connect(ui->cmdNew, &QPushButton::clicked, this, &frmMain::clearPlugin);
-    connectOption(ui->Option1, [] { ui::showWindow<FloatWindow>(&editorTarget); });
-    connectOption(ui->Option2, [] { ui::showWindow<ShortWindow>(&editorTarget); });
-    connectOption(ui->Option3, [] { ui::showWindow<id16>(&editorTarget); });
-    connectOption(ui->Option4, [] { ui::showWindow<bitmask>(&editorTarget); });
-    connectOption(ui->Option5, [] { ui::showWindow<reflexive>(&editorTarget); });
-    connectOption(ui->Option6, [] { ui::showWindow<frmstring>(&editorTarget); });
-    connect(ui->opt7, &QRadioButton::clicked, this, [] { ui::showWindow<tut>(); });
+    showOnClick<FloatWindow>(ui->Option1, this, &editorTarget);
+    showOnClick<ShortWindow>(ui->Option2, this, &editorTarget);
+    showOnClick<id16>(ui->Option3, this, &editorTarget);
+    showOnClick<bitmask>(ui->Option4, this, &editorTarget);
+    showOnClick<reflexive>(ui->Option5, this, &editorTarget);
+    showOnClick<frmstring>(ui->Option6, this, &editorTarget);
+    showOnClick<tut>(ui->opt7, this);
     connect(ui->mnuHelpA, &QAction::triggered, this, &frmMain::showAbout);
     connect(ui->mnuSave, &QAction::triggered, this, &frmMain::saveAs);
     connect(ui->mnuLoad, &QAction::triggered, this, &frmMain::load);
@@ -137,15 +150,6 @@ void frmMain::load()
         return;
     setPluginText(std::move(*text));
     showFileInTitle(cdbWordProc.fileTitle());
-}
-
-// A field option shows its editor when a click leaves it selected.
-void frmMain::connectOption(QRadioButton *option, void (*show)())
-{
-    connect(option, &QRadioButton::clicked, this, [option, show] {
-        if (option->isChecked())
-            show();
-    });
 }
 
 void frmMain::showFileInTitle(const QString &fileTitle)

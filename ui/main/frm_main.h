@@ -12,7 +12,6 @@
 #include <string_view>
 
 class PluginTextArea;
-class QRadioButton;
 
 namespace Ui {
 class frmMain;
@@ -47,7 +46,6 @@ private:
     void load();
     bool choosePluginFile(const QString &filter, qint16 filterIndex,
                           bool (platform::CommonDialog::*show)());
-    void connectOption(QRadioButton *option, void (*show)());
     void showFileInTitle(const QString &fileTitle);
 
     std::unique_ptr<Ui::frmMain> ui;

@@ -105,13 +105,13 @@ class Session:
         time.sleep(0.3)
 
 
-def start_xvfb():
+def start_xvfb(size="1280x1024"):
     if not shutil.which("Xvfb"):
         fail("Xvfb is not installed (Debian package xvfb): no X server to test on")
     if not shutil.which("xdotool"):
         fail("xdotool is not installed (Debian package xdotool)")
     read_end, write_end = os.pipe()
-    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+    server = subprocess.Popen(["Xvfb", "-displayfd", str(write_end), "-screen", "0", size + "x24",
                                "-nolisten", "tcp"], pass_fds=(write_end,),
                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
     os.close(write_end)

@@ -1,0 +1,258 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""End-to-end test of what a desktop adds: a window manager (openbox) and a
+taskbar (tint2) on Xvfb, the built tagwright binary on the xcb platform,
+driven only from outside as a user would.
+
+- A window minimised through the window manager comes straight back,
+  restored and active: the main window and the About window.
+- After Load with a file name typed into the dialog and Return, no popup of
+  the dialog stays on screen, and the next click on the menu bar opens the
+  menu.
+- At 175 % on a screen 1200 pixels high, the tutorial window, taller than
+  the screen, opens with its title bar at the top of the free area.
+
+Every wait has a deadline; none is a fixed pause that the result rests on.
+
+Usage: e2e_x11_desktop.py TAGWRIGHT_BINARY
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+
+from e2e_x11 import Session, fail, start_xvfb, twips
+
+
+def wait_until(condition, seconds, what):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        value = condition()
+        if value:
+            return value
+        time.sleep(0.05)
+    fail("%s within %d seconds" % (what, seconds))
+
+
+class Desktop:
+    """Xvfb with openbox and tint2, and the program started on it."""
+
+    def __init__(self, size, scale=None):
+        for tool in ("openbox", "tint2"):
+            if not shutil.which(tool):
+                fail("%s is not installed (Debian package %s)" % (tool, tool))
+        from Xlib import display as xdisplay
+        self.processes = []
+        self.server, self.name = start_xvfb(size)
+        self.session = Session(self.name)
+        self.x = xdisplay.Display(self.name)
+        self.root = self.x.screen().root
+        self.scale = scale
+        self.processes.append(self.spawn(["openbox", "--sm-disable"]))
+        wait_until(lambda: self.root_property("_NET_SUPPORTING_WM_CHECK"), 30,
+                   "openbox did not take over the screen")
+        self.processes.append(self.spawn(["tint2"]))
+        height = self.x.screen().height_in_pixels
+        wait_until(lambda: self.work_area() and self.work_area()[3] < height, 30,
+                   "the taskbar did not take its place on the screen")
+        self.work = tempfile.mkdtemp(prefix="tagwright desktop ")
+        self.program = None
+
+    def spawn(self, command):
+        return subprocess.Popen(command, env=self.session.env, stdout=subprocess.DEVNULL,
+                                stderr=subprocess.DEVNULL)
+
+    def start(self, binary):
+        env = dict(self.session.env, QT_QPA_PLATFORM="xcb")
+        env.pop("QT_SCALE_FACTOR", None)
+        if self.scale:
+            env["QT_SCALE_FACTOR"] = str(self.scale)
+        self.program = subprocess.Popen([binary], env=env, cwd=self.work)
+        return self.program
+
+    def stop(self):
+        for process in [self.program] + self.processes[::-1]:
+            if process and process.poll() is None:
+                process.kill()
+                process.wait()
+        self.x.close()
+        self.server.terminate()
+        self.server.wait()
+        shutil.rmtree(self.work, ignore_errors=True)
+
+    # What the X server knows, read through Xlib.
+    def atom(self, name):
+        return self.x.intern_atom(name)
+
+    def window(self, number):
+        return self.x.create_resource_object("window", int(number))
+
+    def root_property(self, name):
+        value = self.root.get_full_property(self.atom(name), 0)
+        return list(value.value) if value else None
+
+    def work_area(self):
+        return self.root_property("_NET_WORKAREA")
+
+    def active_window(self):
+        value = self.root_property("_NET_ACTIVE_WINDOW")
+        return value[0] if value else 0
+
+    def wm_state(self, number):
+        value = self.window(number).get_full_property(self.atom("WM_STATE"), 0)
+        return value.value[0] if value else None
+
+    def is_viewable(self, number):
+        from Xlib import X
+        return self.window(number).get_attributes().map_state == X.IsViewable
+
+    def client_origin(self, number):
+        position = self.window(number).translate_coords(self.root, 0, 0)
+        return -position.x, -position.y
+
+    def frame(self, number):
+        # The window manager's frame: the ancestor just below the root.
+        window = self.window(number)
+        while True:
+            parent = window.query_tree().parent
+            if parent.id == self.root.id:
+                break
+            window = parent
+        geometry = window.get_geometry()
+        return geometry.x, geometry.y, geometry.width, geometry.height
+
+    def shown_popups(self):
+        """The program's override-redirect windows on screen: menus, the
+        completion list, tool tips."""
+        from Xlib import X
+        popups = []
+        pid_atom = self.atom("_NET_WM_PID")
+        for child in self.root.query_tree().children:
+            try:
+                attributes = child.get_attributes()
+                if not attributes.override_redirect or attributes.map_state != X.IsViewable:
+                    continue
+                pid = child.get_full_property(pid_atom, 0)
+            except Exception:  # gone meanwhile
+                continue
+            if pid and pid.value[0] == self.program.pid:
+                popups.append(child.id)
+        return popups
+
+    def minimise_and_see_it_back(self, number, what):
+        """Minimises the window as the window manager's button does and
+        waits for it to be restored, in front and active."""
+        from Xlib import X
+        self.window(number).change_attributes(event_mask=X.StructureNotifyMask)
+        self.x.sync()
+        while self.x.pending_events():
+            self.x.next_event()
+        self.session.xdotool("windowminimize", str(number))
+        seen = []
+
+        def restored():
+            while self.x.pending_events():
+                event = self.x.next_event()
+                if event.type in (X.UnmapNotify, X.MapNotify) and event.window.id == number:
+                    seen.append("unmapped" if event.type == X.UnmapNotify else "mapped")
+            return "unmapped" in seen and seen[-1] == "mapped" and self.wm_state(number) == 1
+
+        deadline = time.time() + 20
+        while time.time() < deadline and not restored():
+            time.sleep(0.05)
+        if "unmapped" not in seen:
+            fail("the window manager did not minimise the %s" % what)
+        if not restored():
+            fail("the %s stayed minimised (WM_STATE %s)" % (what, self.wm_state(number)))
+        wait_until(lambda: self.active_window() == number, 20,
+                   "the %s came back but not active" % what)
+
+
+def pixels(desktop, *values):
+    scale = desktop.scale or 1
+    return [round(value * scale) for value in twips(*values)]
+
+
+def open_menu_bar(desktop, main):
+    x, y = desktop.client_origin(main)
+    desktop.session.xdotool("mousemove", "--sync", str(x + round(20 * (desktop.scale or 1))),
+                            str(y + round(10 * (desktop.scale or 1))))
+    desktop.session.xdotool("click", "1")
+    return wait_until(desktop.shown_popups, 10, "no menu opened on a click on the menu bar")
+
+
+def windows_and_dialog(binary):
+    desktop = Desktop("1280x1024")
+    try:
+        for name in ("fog.xml", "fog2.xml"):
+            with open(os.path.join(desktop.work, name), "wb") as f:
+                f.write(b"<plugin " + name.encode() + b">")
+        desktop.start(binary)
+        main = int(desktop.session.find_window("Tagwright - Untitled"))
+        wait_until(lambda: desktop.active_window() == main, 20, "the main window was not made active")
+        desktop.minimise_and_see_it_back(main, "main window")
+
+        # Help > About: open the menu bar's first menu, move right, choose.
+        open_menu_bar(desktop, main)
+        desktop.session.xdotool("key", "Right", "Return")
+        about = int(desktop.session.find_window("Tagwright - About"))
+        wait_until(lambda: desktop.active_window() == about, 20, "the About window was not made active")
+        desktop.minimise_and_see_it_back(about, "About window")
+
+        # Menu > Load, a typed name, Return.
+        open_menu_bar(desktop, main)
+        desktop.session.xdotool("key", "Down", "Down", "Return")
+        dialog = int(desktop.session.find_window("Open"))
+        wait_until(lambda: desktop.active_window() == dialog, 20, "the Open dialog was not made active")
+        desktop.session.xdotool("type", "--delay", "20", os.path.join(desktop.work, "fog.xml"))
+        wait_until(desktop.shown_popups, 20, "the dialog showed no name completion to test with")
+        desktop.session.xdotool("key", "Return")
+        desktop.session.find_window("Tagwright - fog.xml")
+        wait_until(lambda: not desktop.shown_popups(), 10,
+                   "a popup of the dialog stayed on screen after Load")
+        # The next click is the user's: it opens the menu, not just closes a popup.
+        open_menu_bar(desktop, main)
+        desktop.session.xdotool("key", "Escape")
+        wait_until(lambda: not desktop.shown_popups(), 10, "the menu did not close on Escape")
+        print("PASS: minimised windows came back; no popup stayed after the file dialog")
+    finally:
+        desktop.stop()
+
+
+def tall_window_on_a_small_screen(binary):
+    desktop = Desktop("2100x1200", scale=1.75)
+    try:
+        desktop.start(binary)
+        main = int(desktop.session.find_window("Tagwright - Untitled"))
+        wait_until(lambda: desktop.active_window() == main, 20, "the main window was not made active")
+        # Show Tutorial, at its place in the client area below the menu bar.
+        x, y = desktop.client_origin(main)
+        height = desktop.window(main).get_geometry().height
+        top = y + height - pixels(desktop, 7035)[0]
+        left, offset, width, tall = pixels(desktop, 5160, 2640, 1335, 255)
+        desktop.session.xdotool("mousemove", "--sync", str(x + left + tall // 2), str(top + offset + tall // 2))
+        desktop.session.xdotool("click", "1")
+        tutorial = int(desktop.session.find_window("How To Make Plugins"))
+        wait_until(lambda: desktop.is_viewable(tutorial), 20, "the tutorial window was not shown")
+        area = desktop.work_area()
+        frame = wait_until(lambda: desktop.frame(tutorial) if desktop.frame(tutorial)[3] > 1100 else None,
+                           20, "the tutorial window got no frame")
+        # Taller than the free area: its title bar at the top of it.
+        if not (area[1] <= frame[1] <= area[1] + 2 and area[0] <= frame[0]
+                and frame[0] + frame[2] <= area[0] + area[2]):
+            fail("the tutorial's frame %s is not at the top of the free area %s" % (frame, area[:4]))
+        print("PASS: the tall tutorial window opened with its title bar on the screen")
+    finally:
+        desktop.stop()
+
+
+def main():
+    binary = os.path.abspath(sys.argv[1])
+    windows_and_dialog(binary)
+    tall_window_on_a_small_screen(binary)
+
+
+if __name__ == "__main__":
+    main()

@@ -1,10 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "design_fonts.h"
 #include "frm_main.h"
+#include "plugin_text.h"
 #include "plugin_text_area.h"
 #include "test_support.h"
 #include "window_rule.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QComboBox>
 #include <QFontDatabase>
@@ -81,6 +83,10 @@ private slots:
     void textAreaRoundTrip();
     void textAreaTypesCrLf();
     void appendScrollsToEnd();
+    void pressAfterEditing_data();
+    void pressAfterEditing();
+    void textAsAssistiveTechnologyReadsIt_data();
+    void textAsAssistiveTechnologyReadsIt();
 
 private:
     QPushButton *button(const char *name) { return control<QPushButton>(main, name); }
@@ -518,6 +524,98 @@ void tst_MainWindow::appendScrollsToEnd()
     QVERIFY(onScreen > 1);
     QVERIFY2(area->firstVisibleLine() + onScreen > lastLine,
              qPrintable(QString("first visible %1, last line %2").arg(area->firstVisibleLine()).arg(lastLine)));
+}
+
+// Whatever the user did to the text before a press, the press appends to the
+// text as it stands.
+void tst_MainWindow::pressAfterEditing_data()
+{
+    QTest::addColumn<QStringList>("keys"); // typed text, or "undo", "redo", "clear"
+
+    QTest::newRow("typed") << QStringList{"typed"};
+    QTest::newRow("typed and undone") << QStringList{"typed", "undo"};
+    QTest::newRow("undone and redone") << QStringList{"typed", "undo", "redo"};
+    QTest::newRow("emptied") << QStringList{"clear"};
+    QTest::newRow("emptied and typed") << QStringList{"clear", "x"};
+}
+
+void tst_MainWindow::pressAfterEditing()
+{
+    QFETCH(QStringList, keys);
+
+    auto *area = control<PluginTextArea>(main, "txtWordProc");
+    area->setPluginText("<plugin>\r\n<tag>fog </tag>");
+    QTest::mouseClick(button("cmdEnd"), Qt::LeftButton); // the area now holds what it wrote
+    area->setFocus();
+    area->SendScintilla(QsciScintilla::SCI_GOTOPOS, 3ul);
+    for (const QString &key : keys) {
+        if (key == "undo")
+            QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
+        else if (key == "redo")
+            QTest::keyClick(area, Qt::Key_Y, Qt::ControlModifier);
+        else if (key == "clear") {
+            QTest::keyClick(area, Qt::Key_A, Qt::ControlModifier);
+            QTest::keyClick(area, Qt::Key_Delete);
+        } else
+            QTest::keyClicks(area, key);
+    }
+    const QByteArray before = bytes(area->textView());
+    QTest::mouseClick(button("cmdEnd"), Qt::LeftButton);
+    QCOMPARE(text(), before + QByteArray::fromStdString(core::AppendPluginTrailer({})));
+}
+
+void tst_MainWindow::textAsAssistiveTechnologyReadsIt_data()
+{
+    QTest::addColumn<QByteArray>("text");
+
+    QTest::newRow("ASCII lines") << QByteArray("<plugin>\r\n<tag>fog </tag>\r\n<struct>");
+    QTest::newRow("non-ASCII") << QByteArray("caf\xc3\xa9\r\n\xe2\x82\xac \xf0\x9f\x98\x80 x\r\nend");
+    QTest::newRow("one line") << QByteArray("a\xc3\xa9" "b\xf0\x9f\x98\x80" "c");
+}
+
+// Offsets count characters (code points) from the start, on every line.
+void tst_MainWindow::textAsAssistiveTechnologyReadsIt()
+{
+    QFETCH(QByteArray, text);
+
+    auto *area = control<PluginTextArea>(main, "txtWordProc");
+    area->setPluginText(text.toStdString());
+    QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(area);
+    QVERIFY(accessible);
+    QCOMPARE(accessible->role(), QAccessible::EditableText);
+    QAccessibleTextInterface *reader = accessible->textInterface();
+    QVERIFY(reader);
+
+    const QList<uint> characters = QString::fromUtf8(text).toUcs4();
+    const auto substring = [&](int start, int end) {
+        const QList<uint> part = characters.mid(start, end - start);
+        return QString::fromUcs4(reinterpret_cast<const char32_t *>(part.constData()), part.size());
+    };
+    QCOMPARE(reader->characterCount(), int(characters.size()));
+    for (int start = 0; start <= characters.size(); ++start) {
+        QCOMPARE(reader->text(start, int(characters.size())), substring(start, int(characters.size())));
+        // The caret at a character reads back as that character's offset.
+        reader->setCursorPosition(start);
+        QCOMPARE(reader->cursorPosition(), start);
+    }
+    // The line at each offset, with its line end, and its offsets.
+    const QList<uint> lineEnds = [&] {
+        QList<uint> ends;
+        for (int i = 0; i < characters.size(); ++i)
+            if (characters[i] == '\n')
+                ends << uint(i + 1);
+        ends << uint(characters.size());
+        return ends;
+    }();
+    int lineStart = 0;
+    for (uint lineEnd : lineEnds) {
+        int start = -1, end = -1;
+        QCOMPARE(reader->textAtOffset(lineStart, QAccessible::LineBoundary, &start, &end),
+                 substring(lineStart, int(lineEnd)));
+        QCOMPARE(start, lineStart);
+        QCOMPARE(end, int(lineEnd));
+        lineStart = int(lineEnd);
+    }
 }
 
 QTEST_MAIN(tst_MainWindow)

@@ -12,8 +12,10 @@ timed to the main window's first paint against an empty QMainWindow measured
 the same way. Prints medians, one line per goal saying whether it is met, and
 a key=value summary line.
 
-Usage: tagwright_bench.py BUILD_DIR [REPETITIONS]
+Usage: tagwright_bench.py BUILD_DIR [REPETITIONS] [--only PARTS] [--accessible]
+                          [--profile PERF_DATA]
 """
+import argparse
 import os
 import select
 import shutil
@@ -25,7 +27,7 @@ import tempfile
 import time
 import xml.etree.ElementTree as ElementTree
 
-from Xlib import X, XK, display as xdisplay
+from Xlib import X, XK, display as xdisplay, protocol
 from Xlib.ext import damage, xtest
 
 HERE = os.path.dirname(os.path.abspath(__file__))
@@ -82,6 +84,12 @@ class Screen:
         # The extension answers only a client that has said which version it speaks.
         self.connection.damage_query_version()
         self.damage = self.root.damage_create(damage.DamageReportRawRectangles)
+        # Qt answers a ping by sending it to the root window.
+        self.root.change_attributes(event_mask=X.StructureNotifyMask)
+        self.wm_protocols = self.connection.intern_atom("WM_PROTOCOLS")
+        self.net_wm_ping = self.connection.intern_atom("_NET_WM_PING")
+        self.ping_window = None
+        self.ping_serial = 0
         self.connection.sync()
 
     def settle(self):
@@ -89,25 +97,52 @@ class Screen:
         self.wait_still(time.monotonic(), need_damage=False)
 
     def wait_still(self, start, need_damage=True, done=None):
-        """The seconds from start to the last damage before QUIET passes with
-        none (and done() holds, when given)."""
-        last = None
+        """The seconds from start until the screen is still: the last damage,
+        after which the program has answered a ping (a program busy without
+        drawing is not done) and QUIET has passed with no damage (and done()
+        holds, when given)."""
+        last = answered = done_at = None
+        outstanding = self.ping()
         fd = self.connection.fileno()
         while True:
             while self.connection.pending_events():
                 event = self.connection.next_event()
+                now = time.monotonic()
                 if event.type == self.connection.extension_event.DamageNotify:
-                    last = time.monotonic()
+                    last = now
+                    if outstanding is None:
+                        outstanding = self.ping()
+                elif (event.type == X.ClientMessage and outstanding is not None
+                      and event.data[1][0] == self.net_wm_ping
+                      and event.data[1][1] == outstanding):
+                    answered, outstanding = now, None
             now = time.monotonic()
-            finished = done is None or done()
-            if finished and last is not None and now - last >= QUIET:
-                return last - start
-            if finished and last is None and not need_damage and now - start >= QUIET:
+            if done_at is None and (done is None or done()):
+                done_at = now
+            ends = [t for t in (last, answered, done_at) if t is not None]
+            settled = done_at is not None and outstanding is None
+            if settled and last is not None and now - max(ends) >= QUIET:
+                return max(ends) - start
+            if settled and last is None and not need_damage and now - start >= QUIET:
                 return 0.0
             if now - start > TIMEOUT:
-                raise RuntimeError("the screen did not settle within %.0f s (last drawn %s)"
-                                   % (TIMEOUT, "never" if last is None else "%.1f s in" % (last - start)))
+                raise RuntimeError("the screen did not settle within %.0f s (last drawn %s%s)"
+                                   % (TIMEOUT, "never" if last is None else "%.1f s in" % (last - start),
+                                      ", the program does not answer" if outstanding else ""))
             select.select([fd], [], [], 0.002)
+
+    def ping(self):
+        """Sends the program's main window a ping, which Qt answers from its
+        event loop; the ping's serial, or None without a window to ask."""
+        if self.ping_window is None:
+            return None
+        self.ping_serial += 1
+        window = self.connection.create_resource_object("window", self.ping_window)
+        window.send_event(protocol.event.ClientMessage(
+            window=window, client_type=self.wm_protocols,
+            data=(32, [self.net_wm_ping, self.ping_serial, self.ping_window, 0, 0])))
+        self.connection.flush()
+        return self.ping_serial
 
     def close_stray_popup(self):
         """Closes a popup left open over the windows (the file dialog's name
@@ -157,14 +192,22 @@ class Screen:
 class Program:
     """The running program's windows and the places of its controls."""
 
-    def __init__(self, binary, display, work):
+    def __init__(self, binary, display, work, accessible=False, profile=None):
         self.session = Session(display)
         env = dict(self.session.env, QT_QPA_PLATFORM="xcb")
         env.pop("QT_SCALE_FACTOR", None)
         env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+        if accessible:
+            env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         self.work = work
-        self.process = subprocess.Popen([binary], env=env, cwd=work)
+        self.profiled = bool(profile)
+        command = [binary]
+        if profile:
+            command = ["perf", "record", "-F", "2000", "-g", "-o", os.path.abspath(profile),
+                       "--"] + command
+        self.process = subprocess.Popen(command, env=env, cwd=work)
         main = self.session.find_window("Tagwright - Untitled")
+        self.main_window = int(main)
         self.main_geometry = self.session.geometry(main)
         self.main_origin = self.session.client_origin(main, form_size("main/frm_main.ui")[1])
 
@@ -207,6 +250,8 @@ class Program:
         return elapsed
 
     def peak_mb(self):
+        if self.profiled:
+            return float("nan")
         with open("/proc/%d/status" % self.process.pid) as status:
             for line in status:
                 if line.startswith("VmHWM:"):
@@ -215,7 +260,8 @@ class Program:
 
     def stop(self):
         if self.process.poll() is None:
-            self.process.kill()
+            # perf writes its record when told to end.
+            self.process.send_signal(signal.SIGINT if self.profiled else signal.SIGKILL)
             self.process.wait()
 
 
@@ -297,123 +343,199 @@ def startup_ms(command, display, screen):
         screen.settle()
 
 
+# A listening assistive client, as a screen reader is: it follows the text
+# area's changes and caret moves and reads the line at the caret.
+LISTENER = r"""
+import pyatspi
+def heard(event):
+    try:
+        text = event.source.queryText()
+        if event.type.startswith("object:text-caret-moved"):
+            text.getTextAtOffset(event.detail1, pyatspi.TEXT_BOUNDARY_LINE_START)
+    except Exception:
+        pass
+pyatspi.Registry.registerEventListener(heard, "object:text-changed", "object:text-caret-moved",
+                                       "focus:")
+pyatspi.Registry.start()
+"""
+
+
+def write_plugins(work, sizes):
+    for label, size in sizes.items():
+        for variant, name in (("a", "Cell Width"), ("b", "Cell Height")):
+            with open(os.path.join(work, "%s%s.xml" % (variant, label.lower())), "wb") as f:
+                f.write(plugin_text(size, name))
+    with open(os.path.join(work, "line10mb.xml"), "wb") as f:
+        f.write(plugin_text(10 << 20, "Cell Width", single_line=True))
+
+
+def measure_files(program, screen, work, repetitions):
+    """Load and Save As of 10 MB through the real dialogs, alternating two
+    files, against reading and writing the same bytes plainly."""
+    commands = []
+    target = os.path.join(work, "saved.xml")
+    for i in range(repetitions):
+        source = "ab"[i % 2] + "10mb.xml"
+        if os.path.exists(target):
+            os.remove(target)
+        load = program.file_command(screen, "Open", 2, source)
+        expected = os.path.getsize(os.path.join(work, source))
+        save = program.file_command(
+            screen, "Save As", 1, "saved.xml",
+            done=lambda: os.path.exists(target) and os.path.getsize(target) == expected)
+        commands.append(load + save)
+    files_ms = median_ms(commands)
+    plain_ms = plain_read_write_ms(os.path.join(work, "a10mb.xml"),
+                                   os.path.join(work, "plain.xml"), repetitions)
+    print("%-34s %10.2f" % ("load+save as 10MB", files_ms))
+    print("%-34s %10.2f" % ("plain read+write 10MB", plain_ms))
+    return files_ms / plain_ms
+
+
+def measure_single_line(program, screen, work):
+    """The slowest action on a 10 MB single line. An action after which the
+    screen never settles counts as frozen for the whole wait."""
+    target = os.path.join(work, "saved.xml")
+    if os.path.exists(target):
+        os.remove(target)
+    single = {}
+    steps = [
+        ("load", lambda: program.file_command(screen, "Open", 2, "line10mb.xml")),
+        ("end plugin", lambda: screen.wait_still(screen.click(*program.main_point("cmdEnd")))),
+        ("click", lambda: screen.wait_still(
+            screen.click(*program.main_point("txtWordProc", dx=60, dy=10)))),
+        ("ctrl+end", lambda: screen.wait_still(screen.key("End", modifier="Control_L"))),
+        ("key at end", lambda: screen.wait_still(screen.key("x"))),
+        ("save as", lambda: program.file_command(screen, "Save As", 1, "saved.xml",
+                                                 done=lambda: os.path.exists(target))),
+    ]
+    for key, step in steps:
+        try:
+            single[key] = step()
+        except RuntimeError as error:
+            print("single line 10MB %s: %s" % (key, error), flush=True)
+            single[key] = TIMEOUT
+            break
+    for key, value in single.items():
+        print("%-34s %10.2f" % ("single line 10MB " + key, value * 1000.0))
+    return max(single.values()) * 1000.0
+
+
 def main():
-    build = os.path.abspath(sys.argv[1])
-    repetitions = int(sys.argv[2]) if len(sys.argv) > 2 else 11
+    parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
+    parser.add_argument("build", help="the build folder")
+    parser.add_argument("repetitions", nargs="?", type=int, default=11)
+    parser.add_argument("--only", default="actions,files,single,startup",
+                        help="the parts to measure, of actions,files,single,startup")
+    parser.add_argument("--accessible", action="store_true",
+                        help="with an assistive client listening over AT-SPI")
+    parser.add_argument("--profile", metavar="PERF_DATA",
+                        help="record the program with perf into this file")
+    options = parser.parse_args()
+    if options.accessible and not os.environ.get("TAGWRIGHT_BENCH_BUS"):
+        # A session bus of our own for the accessibility bus to live on.
+        os.environ["TAGWRIGHT_BENCH_BUS"] = "1"
+        os.execvp("dbus-run-session", ["dbus-run-session", "--", sys.executable] + sys.argv)
+    parts = set(options.only.split(","))
+    build, repetitions = os.path.abspath(options.build), options.repetitions
     binary = os.path.join(build, "app", "tagwright")
     empty = os.path.join(build, "bench", "empty_window_probe")
     server, display = start_xvfb()
     work = tempfile.mkdtemp(prefix="tagwright-bench-")
     program = None
+    helpers = []
     try:
+        if options.accessible:
+            env = dict(os.environ, DISPLAY=display)
+            helpers.append(subprocess.Popen(["/usr/libexec/at-spi-bus-launcher",
+                                             "--launch-immediately"], env=env,
+                                            start_new_session=True))
+            time.sleep(1.0)
+            helpers.append(subprocess.Popen([sys.executable, "-c", LISTENER], env=env,
+                                            start_new_session=True))
         screen = Screen(display)
         sizes = {"10KB": 10 << 10, "10MB": 10 << 20}
-        for label, size in sizes.items():
-            for variant, name in (("a", "Cell Width"), ("b", "Cell Height")):
-                with open(os.path.join(work, "%s%s.xml" % (variant, label.lower())), "wb") as f:
-                    f.write(plugin_text(size, name))
-        with open(os.path.join(work, "line10mb.xml"), "wb") as f:
-            f.write(plugin_text(10 << 20, "Cell Width", single_line=True))
-
-        program = Program(binary, display, work)
-        program.open_float_editor(screen)
+        write_plugins(work, sizes)
         print("%-34s %10s" % ("action", "median ms"), flush=True)
-        results = {}
-        for label in sizes:
-            results[label] = measure_actions(
-                program, screen, label,
-                ["a%s.xml" % label.lower(), "b%s.xml" % label.lower()], repetitions)
 
-        # Load and Save As of 10 MB through the real dialogs, alternating two
-        # files, against reading and writing the same bytes plainly.
-        commands = []
-        for i in range(repetitions):
-            source = "ab"[i % 2] + "10mb.xml"
-            target = os.path.join(work, "saved.xml")
-            if os.path.exists(target):
-                os.remove(target)
-            load = program.file_command(screen, "Open", 2, source)
-            expected = os.path.getsize(os.path.join(work, source))
-            save = program.file_command(
-                screen, "Save As", 1, "saved.xml",
-                done=lambda: os.path.exists(target) and os.path.getsize(target) == expected)
-            commands.append(load + save)
-        files_ms = median_ms(commands)
-        plain_ms = plain_read_write_ms(os.path.join(work, "a10mb.xml"),
-                                       os.path.join(work, "plain.xml"), repetitions)
-        print("%-34s %10.2f" % ("load+save as 10MB", files_ms))
-        print("%-34s %10.2f" % ("plain read+write 10MB", plain_ms))
-        peak = program.peak_mb()
-        print("%-34s %10.1f" % ("peak MB, 10MB loaded", peak))
+        results = files_ratio = single_max = peak = startup_ratio = None
+        if parts & {"actions", "files", "single"}:
+            program = Program(binary, display, work, options.accessible, options.profile)
+            screen.ping_window = program.main_window
+            program.open_float_editor(screen)
+            if "actions" in parts:
+                results = {label: measure_actions(
+                    program, screen, label,
+                    ["a%s.xml" % label.lower(), "b%s.xml" % label.lower()], repetitions)
+                    for label in sizes}
+            if "files" in parts:
+                files_ratio = measure_files(program, screen, work, repetitions)
+                peak = program.peak_mb()
+                print("%-34s %10.1f" % ("peak MB, 10MB loaded", peak))
+            if "single" in parts:
+                single_max = measure_single_line(program, screen, work)
+            program.stop()
+            program = None
+            screen.ping_window = None
 
-        # A 10 MB single line: the slowest of its actions. An action after
-        # which the screen never settles counts as frozen for the whole wait.
-        target = os.path.join(work, "saved.xml")
-        os.remove(target)
-        single = {}
-        steps = [
-            ("load", lambda: program.file_command(screen, "Open", 2, "line10mb.xml")),
-            ("end plugin", lambda: screen.wait_still(screen.click(*program.main_point("cmdEnd")))),
-            ("click", lambda: screen.wait_still(
-                screen.click(*program.main_point("txtWordProc", dx=60, dy=10)))),
-            ("ctrl+end", lambda: screen.wait_still(screen.key("End", modifier="Control_L"))),
-            ("key at end", lambda: screen.wait_still(screen.key("x"))),
-            ("save as", lambda: program.file_command(screen, "Save As", 1, "saved.xml",
-                                                     done=lambda: os.path.exists(target))),
-        ]
-        for key, step in steps:
-            try:
-                single[key] = step()
-            except RuntimeError as error:
-                print("single line 10MB %s: %s" % (key, error), flush=True)
-                single[key] = TIMEOUT
-                break
-        for key, value in single.items():
-            print("%-34s %10.2f" % ("single line 10MB " + key, value * 1000.0))
-        single_max = max(single.values()) * 1000.0
-        program.stop()
-        program = None
+        if "startup" in parts:
+            ours, baseline = [], []
+            for _ in range(repetitions):
+                ours.append(startup_ms([binary], display, screen))
+                baseline.append(startup_ms([empty], display, screen))
+            ours_ms, baseline_ms = median_ms(ours), median_ms(baseline)
+            print("%-34s %10.2f" % ("start-up to first paint", ours_ms))
+            print("%-34s %10.2f" % ("empty QMainWindow", baseline_ms))
+            startup_ratio = ours_ms / baseline_ms
 
-        ours, baseline = [], []
-        for _ in range(repetitions):
-            ours.append(startup_ms([binary], display, screen))
-            baseline.append(startup_ms([empty], display, screen))
-        ours_ms, baseline_ms = median_ms(ours), median_ms(baseline)
-        print("%-34s %10.2f" % ("start-up to first paint", ours_ms))
-        print("%-34s %10.2f" % ("empty QMainWindow", baseline_ms))
-
-        small, large = results["10KB"], results["10MB"]
         print()
         met = lambda ok: "met" if ok else "NOT met"
-        for action in ("press_start", "first_press_after_load", "click_end", "key_end",
-                       "press_end", "ctrl_end", "wheel_end"):
-            growth = large[action] / max(small[action], 0.001)
-            ok = large[action] <= FRAME_MS and growth <= 2.0
-            print("goal %-28s %s: %.2f ms at 10MB (<= %.0f), %.2fx 10KB (<= 2)"
-                  % (action.replace("_", " "), met(ok), large[action], FRAME_MS, growth))
-        files_ratio = files_ms / plain_ms
-        print("goal %-28s %s: %.2fx plain read+write (<= 3)"
-              % ("load+save as 10MB", met(files_ratio <= 3.0), files_ratio))
-        startup_ratio = ours_ms / baseline_ms
-        print("goal %-28s %s: %.2fx an empty QMainWindow (<= 1.5)"
-              % ("start-up", met(startup_ratio <= 1.5), startup_ratio))
-        print("goal %-28s %s: slowest action %.0f ms (<= 1000)"
-              % ("10MB single line", met(single_max <= 1000.0), single_max))
+        summary = {}
+        if results:
+            small, large = results["10KB"], results["10MB"]
+            for action in ("press_start", "first_press_after_load", "click_end", "key_end",
+                           "press_end", "ctrl_end", "wheel_end"):
+                growth = large[action] / max(small[action], 0.001)
+                ok = large[action] <= FRAME_MS and growth <= 2.0
+                print("goal %-28s %s: %.2f ms at 10MB (<= %.0f), %.2fx 10KB (<= 2)"
+                      % (action.replace("_", " "), met(ok), large[action], FRAME_MS, growth))
+            summary.update({
+                "press_10MB_ms": "%.3f" % large["press_start"],
+                "press_growth": "%.2f" % (large["press_start"] / small["press_start"]),
+                "key_end_10MB_ms": "%.3f" % large["key_end"],
+                "key_end_growth": "%.2f" % (large["key_end"] / small["key_end"]),
+                "press_end_10MB_ms": "%.3f" % large["press_end"],
+                "first_press_after_load_10MB_ms": "%.3f" % large["first_press_after_load"],
+                "ctrl_end_10MB_ms": "%.3f" % large["ctrl_end"],
+                "click_end_10MB_ms": "%.3f" % large["click_end"],
+                "wheel_end_10MB_ms": "%.3f" % large["wheel_end"]})
+        if files_ratio is not None:
+            print("goal %-28s %s: %.2fx plain read+write (<= 3)"
+                  % ("load+save as 10MB", met(files_ratio <= 3.0), files_ratio))
+            summary["files_ratio"] = "%.2f" % files_ratio
+        if startup_ratio is not None:
+            print("goal %-28s %s: %.2fx an empty QMainWindow (<= 1.5)"
+                  % ("start-up", met(startup_ratio <= 1.5), startup_ratio))
+            summary["startup_ratio"] = "%.2f" % startup_ratio
+        if single_max is not None:
+            print("goal %-28s %s: slowest action %.0f ms (<= 1000)"
+                  % ("10MB single line", met(single_max <= 1000.0), single_max))
+            summary["single_line_max_ms"] = "%.0f" % single_max
+        if peak is not None:
+            summary["peak_MB_10MB"] = "%.1f" % peak
+        if options.accessible:
+            summary["accessible"] = "1"
         print()
-        print("press_10MB_ms=%.3f press_growth=%.2f key_end_10MB_ms=%.3f key_end_growth=%.2f "
-              "press_end_10MB_ms=%.3f first_press_after_load_10MB_ms=%.3f ctrl_end_10MB_ms=%.3f "
-              "click_end_10MB_ms=%.3f wheel_end_10MB_ms=%.3f files_ratio=%.2f startup_ratio=%.2f "
-              "single_line_max_ms=%.0f peak_MB_10MB=%.1f"
-              % (large["press_start"], large["press_start"] / small["press_start"],
-                 large["key_end"], large["key_end"] / small["key_end"], large["press_end"],
-                 large["first_press_after_load"], large["ctrl_end"], large["click_end"],
-                 large["wheel_end"], files_ratio, startup_ratio, single_max, peak))
+        print(" ".join("%s=%s" % item for item in summary.items()))
     finally:
         if os.environ.get("TAGWRIGHT_BENCH_SHOT"):
             subprocess.run(["import", "-window", "root", os.environ["TAGWRIGHT_BENCH_SHOT"]],
                            env=dict(os.environ, DISPLAY=display))
         if program:
             program.stop()
+        for helper in reversed(helpers):
+            os.killpg(helper.pid, signal.SIGTERM)
+            helper.wait()
         server.terminate()
         server.wait()
         shutil.rmtree(work, ignore_errors=True)

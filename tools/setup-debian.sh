@@ -6,7 +6,7 @@ set -eu
 
 packages="cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgl-dev fonts-liberation
           fonts-liberation2 xvfb xdotool python3-xlib openbox tint2 lintian appstream
-          desktop-file-utils dpkg-dev"
+          desktop-file-utils dpkg-dev at-spi2-core python3-pyatspi dbus-daemon"
 missing=""
 for package in $packages; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)

@@ -9,8 +9,10 @@ driven only from outside as a user would.
 - After Load with a file name typed into the dialog and Return, no popup of
   the dialog stays on screen, and the next click on the menu bar opens the
   menu.
-- At 175 % on a screen 1200 pixels high, the tutorial window, taller than
-  the screen, opens with its title bar at the top of the free area.
+- On small screens at high scaling a fixed window stays on the screen: the
+  bitmask32 editor at 150 % on 1366 x 768 is moved up from its designed
+  place to fit whole, and the tutorial window, taller than a 1200 pixel
+  screen at 175 %, opens with its title bar at the top of the free area.
 
 Every wait has a deadline; none is a fixed pause that the result rests on.
 
@@ -170,11 +172,6 @@ class Desktop:
                    "the %s came back but not active" % what)
 
 
-def pixels(desktop, *values):
-    scale = desktop.scale or 1
-    return [round(value * scale) for value in twips(*values)]
-
-
 def open_menu_bar(desktop, main):
     x, y = desktop.client_origin(main)
     desktop.session.xdotool("mousemove", "--sync", str(x + round(20 * (desktop.scale or 1))),
@@ -221,29 +218,59 @@ def windows_and_dialog(binary):
         desktop.stop()
 
 
-def tall_window_on_a_small_screen(binary):
+def click_in_main(desktop, main, left, top):
+    """Clicks at a place of the main window's client area, in logical
+    pixels; the client area lies below the menu bar."""
+    scale = desktop.scale or 1
+    x, y = desktop.client_origin(main)
+    below_menu = y + desktop.window(main).get_geometry().height - round(twips(7035)[0] * scale)
+    desktop.session.xdotool("mousemove", "--sync", str(x + round(left * scale)),
+                            str(below_menu + round(top * scale)))
+    desktop.session.xdotool("click", "1")
+
+
+def framed(desktop, number, what):
+    wait_until(lambda: desktop.is_viewable(number), 20, "the %s was not shown" % what)
+    # Framed once the window manager has put a title bar above it.
+    return wait_until(lambda: desktop.frame(number) if desktop.frame(number)[1]
+                      < desktop.client_origin(number)[1] else None, 20, "the %s got no frame" % what)
+
+
+def fixed_windows_on_small_screens(binary):
+    # At 150 % on 1366 x 768 the bitmask32 editor's designed place would put
+    # its lower part below the screen: it is moved up to fit, whole.
+    desktop = Desktop("1366x768", scale=1.5)
+    try:
+        desktop.start(binary)
+        main = int(desktop.session.find_window("Tagwright - Untitled"))
+        wait_until(lambda: desktop.active_window() == main, 20, "the main window was not made active")
+        click_in_main(desktop, main, 288 + 8 + 8, 8 + 96 + 8)  # Option4 "bitmask32" in Frame1
+        editor = int(desktop.session.find_window("Tagwright - Bitmask32"))
+        frame = framed(desktop, editor, "bitmask32 editor")
+        area = desktop.work_area()
+        slack = 2  # the program places in logical pixels, rounded at 150 %
+        if not (area[0] <= frame[0] and area[1] <= frame[1]
+                and frame[0] + frame[2] <= area[0] + area[2] + slack
+                and frame[1] + frame[3] <= area[1] + area[3] + slack):
+            fail("the bitmask32 editor's frame %s is not inside the free area %s" % (frame, area[:4]))
+    finally:
+        desktop.stop()
+
+    # At 175 % on a screen 1200 pixels high the tutorial window is taller
+    # than the free area: its title bar goes at the top of it.
     desktop = Desktop("2100x1200", scale=1.75)
     try:
         desktop.start(binary)
         main = int(desktop.session.find_window("Tagwright - Untitled"))
         wait_until(lambda: desktop.active_window() == main, 20, "the main window was not made active")
-        # Show Tutorial, at its place in the client area below the menu bar.
-        x, y = desktop.client_origin(main)
-        height = desktop.window(main).get_geometry().height
-        top = y + height - pixels(desktop, 7035)[0]
-        left, offset, width, tall = pixels(desktop, 5160, 2640, 1335, 255)
-        desktop.session.xdotool("mousemove", "--sync", str(x + left + tall // 2), str(top + offset + tall // 2))
-        desktop.session.xdotool("click", "1")
+        click_in_main(desktop, main, 344 + 8, 176 + 8)  # opt7 "Show Tutorial"
         tutorial = int(desktop.session.find_window("How To Make Plugins"))
-        wait_until(lambda: desktop.is_viewable(tutorial), 20, "the tutorial window was not shown")
+        frame = framed(desktop, tutorial, "tutorial window")
         area = desktop.work_area()
-        frame = wait_until(lambda: desktop.frame(tutorial) if desktop.frame(tutorial)[3] > 1100 else None,
-                           20, "the tutorial window got no frame")
-        # Taller than the free area: its title bar at the top of it.
         if not (area[1] <= frame[1] <= area[1] + 2 and area[0] <= frame[0]
                 and frame[0] + frame[2] <= area[0] + area[2]):
             fail("the tutorial's frame %s is not at the top of the free area %s" % (frame, area[:4]))
-        print("PASS: the tall tutorial window opened with its title bar on the screen")
+        print("PASS: fixed windows on small screens are on the screen, title bar first")
     finally:
         desktop.stop()
 
@@ -251,7 +278,7 @@ def tall_window_on_a_small_screen(binary):
 def main():
     binary = os.path.abspath(sys.argv[1])
     windows_and_dialog(binary)
-    tall_window_on_a_small_screen(binary)
+    fixed_windows_on_small_screens(binary)
 
 
 if __name__ == "__main__":

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tagwright: writes XML plugin files one button press at a time.
-#include "application_identity.h"
-#include "design_fonts.h"
+#include "application_setup.h"
 #include "frm_main.h"
 #include "window_rule.h"
 
@@ -10,8 +9,7 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    ui::installApplicationIdentity();
-    ui::installDesignFonts();
+    ui::setUpApplication();
     ui::showWindow<frmMain>();
     return app.exec();
 }

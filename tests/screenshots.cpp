@@ -3,7 +3,7 @@
 // given as the argument, for review against the designs.
 #include "about.h"
 #include "field_editors.h"
-#include "design_fonts.h"
+#include "application_setup.h"
 #include "frm_main.h"
 #include "tut.h"
 #include "window_rule.h"
@@ -43,7 +43,7 @@ bool shootEditor(const QDir &folder, const char *option, const char *name)
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    ui::installDesignFonts();
+    ui::setUpApplication();
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"));
     QDir().mkpath(folder.path());
     const bool saved = shoot<frmMain>(folder, "frmMain")

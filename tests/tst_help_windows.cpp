@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "design_fonts.h"
+#include "application_setup.h"
 #include "frm_main.h"
 #include "test_support.h"
 #include "tut.h"
@@ -19,7 +19,7 @@ class tst_HelpWindows : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ui::installDesignFonts(); } // as the program starts
+    void initTestCase() { ui::setUpApplication(); } // as the program starts
     void init();
     void cleanup() { test::closeAllWindows(); }
 

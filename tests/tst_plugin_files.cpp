@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ansi_text.h"
 #include "ansi_text_file.h"
-#include "design_fonts.h"
+#include "application_setup.h"
 #include "frm_main.h"
 #include "test_support.h"
 #include "window_rule.h"
@@ -114,7 +114,7 @@ class tst_PluginFiles : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ui::installDesignFonts(); } // as the program starts
+    void initTestCase() { ui::setUpApplication(); } // as the program starts
     void init();
     void cleanup() { test::closeAllWindows(); }
 

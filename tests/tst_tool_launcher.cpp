@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "design_fonts.h"
+#include "application_setup.h"
 #include "frm_main.h"
 #include "program_start.h"
 #include "test_support.h"
@@ -75,7 +75,7 @@ private:
 
 void tst_ToolLauncher::initTestCase()
 {
-    ui::installDesignFonts(); // as the program starts
+    ui::setUpApplication(); // as the program starts
     QVERIFY2(!linkFolder().isEmpty(), "started without the link to run through");
     systemPath = qEnvironmentVariable("PATH");
 }

@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plugin_text_area.h"
 
-#include "accessibility.h"
-
 #include <QFont>
 #include <QKeyEvent>
 
@@ -34,7 +32,6 @@ PluginTextArea::PluginTextArea(QWidget *parent)
     // for every key typed. Nothing here needs the reports; the area's own
     // accessibility asks for what it announces once a client listens.
     SendScintilla(SCI_SETMODEVENTMASK, 0ul);
-    ui::installAccessibility();
 
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(9.75);

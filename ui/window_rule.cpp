@@ -1,8 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_rule.h"
 
-#include "accessibility.h"
-
 #include <QApplication>
 #include <QEvent>
 #include <QMargins>
@@ -82,7 +80,6 @@ QPoint framePositionOnScreen(const QRect &frame, const QRect &available)
 
 void prepareWindow(QWidget *window)
 {
-    installAccessibility();
     // Qt::Tool keeps the window off the taskbar. Only a title and a close
     // button (with the system menu) are asked for, and the fixed size hint
     // keeps Windows from drawing a resizable border.

@@ -58,6 +58,13 @@ constexpr int designPixelSize(double points) { return int(points * 96 / 72 + 0.5
 // The pixel size the widget's font is drawn at.
 inline int drawnPixelSize(const QWidget *widget) { return QFontInfo(widget->font()).pixelSize(); }
 
+// What keeps a shown window from having the designed frame: a fixed dialog
+// frame with a title bar and a close button only, and no taskbar button (a
+// tool window; on Windows a window owned by the program's one hidden window,
+// checked in the native window's styles on the windows platform). Empty
+// when it has it.
+QString frameFault(const QWidget *window);
+
 // A control of a window, by object name; fails the test when missing.
 template <class Widget = QWidget>
 Widget *control(const QWidget *window, const char *name)

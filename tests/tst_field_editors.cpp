@@ -305,9 +305,7 @@ void tst_FieldEditors::windowDesign()
     QCOMPARE(editor->windowTitle(), title);
     QCOMPARE(editor->geometry(), clientOnScreen);
     QCOMPARE(editor->minimumSize(), editor->maximumSize());
-    QCOMPARE(editor->parentWidget(), nullptr);
-    QVERIFY(editor->windowFlags().testFlag(Qt::Tool));
-    QVERIFY(!editor->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
+    QVERIFY2(test::frameFault(editor).isEmpty(), qPrintable(test::frameFault(editor)));
 
     QStringList order;
     QWidget *first = control(editor, "Text1");

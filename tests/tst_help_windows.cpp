@@ -60,7 +60,7 @@ void tst_HelpWindows::tutorialWindowOnOpen()
     QCOMPARE(window->windowTitle(), QString("How To Make Plugins"));
     QCOMPARE(window->size(), twips(0, 0, 7395, 10305).size());
     QCOMPARE(window->minimumSize(), window->maximumSize());
-    QVERIFY(window->windowFlags().testFlag(Qt::Tool));
+    QVERIFY2(test::frameFault(window).isEmpty(), qPrintable(test::frameFault(window)));
 
     auto *box = control<QPlainTextEdit>(window, "Text1");
     QCOMPARE(box->geometry(), twips(120, 120, 7095, 10095));

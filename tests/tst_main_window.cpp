@@ -185,10 +185,7 @@ void tst_MainWindow::fontsAndFrame()
 {
     QCOMPARE(main->centralWidget()->size(), twips(0, 0, 7815, 7035).size());
     QCOMPARE(main->minimumSize(), main->maximumSize());
-    QVERIFY(main->windowFlags().testFlag(Qt::Tool));
-    QVERIFY(!main->windowFlags().testFlag(Qt::WindowMinimizeButtonHint));
-    QVERIFY(!main->windowFlags().testFlag(Qt::WindowMaximizeButtonHint));
-    QVERIFY(main->windowFlags().testFlag(Qt::WindowCloseButtonHint));
+    QVERIFY2(test::frameFault(main).isEmpty(), qPrintable(test::frameFault(main)));
 
     for (const char *name : {"Label1", "Label2"}) {
         QWidget *label = control(main, name);
@@ -378,7 +375,7 @@ void tst_MainWindow::windowRuleKeepsOneInstance()
     StandIn *first = ui::showWindow<StandIn>();
     QVERIFY(QTest::qWaitForWindowExposed(first));
     QVERIFY(first->isVisible());
-    QCOMPARE(first->parentWidget(), nullptr);
+    QVERIFY2(test::frameFault(first).isEmpty(), qPrintable(test::frameFault(first)));
     QCOMPARE(first->minimumSize(), first->maximumSize());
     QTest::keyClicks(first->box, "kept");
 

@@ -11,6 +11,10 @@
 
 #include <algorithm>
 
+#ifdef Q_OS_WIN
+#include <QChildEvent>
+#endif
+
 namespace ui {
 namespace {
 
@@ -78,14 +82,70 @@ QPoint framePositionOnScreen(const QRect &frame, const QRect &available)
     return {x, y};
 }
 
+#ifdef Q_OS_WIN
+namespace {
+
+// On Windows a tool window gets a small caption and leaves the task switcher,
+// and an ownerless window gets a taskbar button. An owned top-level window has
+// neither: a normal caption and no taskbar button, in front of its owner. So
+// every window is owned by one hidden window that is never shown; windows with
+// the same owner have no order among them, and any can come in front of any
+// other.
+//
+// Qt never ends the program for owned windows, which it counts as secondary;
+// the owner ends it once the last of its windows has gone.
+class HiddenOwner : public QWidget {
+public:
+    HiddenOwner()
+        : QWidget(nullptr, Qt::Window)
+    {
+        setAttribute(Qt::WA_QuitOnClose, false);
+        winId(); // only a native window can own windows
+    }
+
+protected:
+    void childEvent(QChildEvent *event) override
+    {
+        if (event->removed() && !anyWindowVisible() && QGuiApplication::quitOnLastWindowClosed())
+            QCoreApplication::quit(); // does nothing outside the event loop
+    }
+
+private:
+    bool anyWindowVisible() const
+    {
+        for (const QObject *child : children())
+            if (child->isWidgetType() && static_cast<const QWidget *>(child)->isVisible())
+                return true;
+        return false;
+    }
+};
+
+QWidget *hiddenOwner()
+{
+    static QPointer<QWidget> owner;
+    if (!owner)
+        owner = new HiddenOwner;
+    return owner;
+}
+
+constexpr Qt::WindowType frameType = Qt::Window;
+
+} // namespace
+#else
+constexpr Qt::WindowType frameType = Qt::Tool;
+#endif
+
 void prepareWindow(QWidget *window)
 {
-    // Qt::Tool keeps the window off the taskbar. Only a title and a close
-    // button (with the system menu) are asked for, and the fixed size hint
-    // keeps Windows from drawing a resizable border.
-    window->setWindowFlags(Qt::Tool | Qt::CustomizeWindowHint | Qt::WindowTitleHint
+    // Qt::Tool keeps the window off the taskbar (on Windows, the hidden owner
+    // does). Only a title and a close button (with the system menu) are asked
+    // for, and the fixed size hint keeps Windows from drawing a resizable border.
+    window->setWindowFlags(frameType | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                            | Qt::MSWindowsFixedSizeDialogHint);
+#ifdef Q_OS_WIN
+    window->setParent(hiddenOwner(), window->windowFlags());
+#endif
     window->setFixedSize(window->size());
 
     const QVariant position = window->property("screenPosition");

@@ -1,34 +1,20 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ansi_text.h"
 
-#ifdef _WIN32
-#include <QString>
-#else
-#include <array>
 #include <cstdint>
 #include <cstring>
+
+#ifdef _WIN32
+#include <windows.h>
+#else
+#include <array>
 #endif
 
 namespace platform {
 
-#ifdef _WIN32
-
-// Qt's local 8-bit code page is the system's ANSI code page on Windows;
-// characters it lacks become "?", as WideCharToMultiByte writes them.
-std::string ansiToUtf8(std::string_view bytes)
-{
-    return QString::fromLocal8Bit(bytes.data(), qsizetype(bytes.size())).toStdString();
-}
-
-std::string utf8ToAnsi(std::string_view text)
-{
-    return QString::fromUtf8(text.data(), qsizetype(text.size())).toLocal8Bit().toStdString();
-}
-
-#else
-
 namespace {
 
+#ifndef _WIN32
 // Windows-1252 bytes 0x80 to 0x9F; the unassigned ones map to the C1
 // control of the same value.
 constexpr std::array<char32_t, 32> highControls = {
@@ -65,6 +51,7 @@ int toAnsi(char32_t c)
             return int(0x80 + i);
     return '?';
 }
+#endif
 
 // Decodes one UTF-8 sequence at text[i], advancing i past it; an invalid or
 // overlong sequence yields a replacement for its first byte alone.
@@ -115,6 +102,55 @@ std::size_t asciiRun(std::string_view text)
 }
 
 } // namespace
+
+#ifdef _WIN32
+
+namespace {
+
+// UTF-16 to a code page's bytes; unmappable characters become defaultChar.
+std::string narrow(UINT codePage, DWORD flags, std::wstring_view wide, const char *defaultChar)
+{
+    if (wide.empty())
+        return {};
+    const int units = int(wide.size());
+    const int size = WideCharToMultiByte(codePage, flags, wide.data(), units, nullptr, 0, defaultChar, nullptr);
+    std::string out(std::size_t(size), '\0');
+    WideCharToMultiByte(codePage, flags, wide.data(), units, out.data(), size, defaultChar, nullptr);
+    return out;
+}
+
+} // namespace
+
+// The system's ANSI code page, through the system's own tables. A character
+// the code page lacks is "?" rather than a look-alike (no best fit), and one
+// "?" also where UTF-16 needs two units for it.
+std::string ansiToUtf8(std::string_view bytes)
+{
+    if (bytes.empty())
+        return {};
+    const int units = MultiByteToWideChar(CP_ACP, 0, bytes.data(), int(bytes.size()), nullptr, 0);
+    std::wstring wide(std::size_t(units), L'\0');
+    MultiByteToWideChar(CP_ACP, 0, bytes.data(), int(bytes.size()), wide.data(), units);
+    return narrow(CP_UTF8, 0, wide, nullptr);
+}
+
+std::string utf8ToAnsi(std::string_view text)
+{
+    std::wstring wide;
+    wide.reserve(text.size());
+    for (std::size_t i = 0; i < text.size();) {
+        const std::size_t run = asciiRun(text.substr(i));
+        wide.append(text.begin() + std::ptrdiff_t(i), text.begin() + std::ptrdiff_t(i + run));
+        i += run;
+        if (i < text.size()) {
+            const char32_t c = nextCodePoint(text, i);
+            wide += c > 0xFFFF ? L'\uFFFD' : wchar_t(c);
+        }
+    }
+    return narrow(CP_ACP, WC_NO_BEST_FIT_CHARS, wide, "?");
+}
+
+#else
 
 std::string ansiToUtf8(std::string_view bytes)
 {

@@ -25,7 +25,9 @@
 
 #include <functional>
 
+#ifndef Q_OS_WIN
 #include <unistd.h>
+#endif
 
 using test::bytes;
 using test::control;
@@ -79,13 +81,23 @@ void cancelDialog(QFileDialog *dialog)
                       Qt::LeftButton);
 }
 
+// Whether file permissions fail to stop this user writing.
+bool permissionsDoNotBind()
+{
+#ifdef Q_OS_WIN
+    return false; // a read-only file is read-only for every user
+#else
+    return geteuid() == 0;
+#endif
+}
+
 // A small tmpfs of our own, for a full disk or a read-only folder that even
 // root cannot write to. Needs root; says why when it cannot be made.
 class ScratchMount {
 public:
     explicit ScratchMount(const QString &options)
     {
-        if (geteuid() != 0) {
+        if (!permissionsDoNotBind()) {
             reason = "mounting a tmpfs needs root";
             return;
         }
@@ -258,7 +270,13 @@ void tst_PluginFiles::titleFollowsTheFile()
 
 void tst_PluginFiles::nameWithoutExtensionAndReplacingAFile()
 {
-    const QString path = folder.filePath("Fog ");
+#ifdef Q_OS_WIN
+    // Windows drops trailing spaces from file names, and fog.xml is there.
+    const QString name = "Fog file";
+#else
+    const QString name = "Fog ";
+#endif
+    const QString path = folder.filePath(name);
     main->setPluginText("first");
     saveAs(path);
     QCOMPARE(fileBytes(path), QByteArray("first"));
@@ -267,7 +285,7 @@ void tst_PluginFiles::nameWithoutExtensionAndReplacingAFile()
     main->setPluginText("second");
     saveAs(path, true);
     QCOMPARE(fileBytes(path), QByteArray("second"));
-    QCOMPARE(main->windowTitle(), QString("Tagwright - Fog "));
+    QCOMPARE(main->windowTitle(), "Tagwright - " + name);
 }
 
 void tst_PluginFiles::cancelAndMissingFileChangeNothing()
@@ -295,8 +313,12 @@ void tst_PluginFiles::failedSaveLeavesTheFileWhole_data()
 {
     QTest::addColumn<QString>("failure");
     QTest::newRow("read-only file") << "read-only file";
+#ifndef Q_OS_WIN
+    // Windows has neither: folder permissions are access lists, and there is
+    // no small disk to mount.
     QTest::newRow("folder that cannot be written") << "read-only folder";
     QTest::newRow("disk full") << "disk full";
+#endif
 }
 
 void tst_PluginFiles::failedSaveLeavesTheFileWhole()
@@ -306,7 +328,7 @@ void tst_PluginFiles::failedSaveLeavesTheFileWhole()
 
     // As root, permissions do not stop a write, so a read-only or full tmpfs
     // stands in; otherwise plain permissions do.
-    const bool root = geteuid() == 0;
+    const bool root = permissionsDoNotBind();
     ScratchMount mount(failure == "disk full" ? "size=64k" : "size=1m");
     QTemporaryDir plainFolder;
     const bool useMount = root || failure == "disk full";

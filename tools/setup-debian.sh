@@ -1,12 +1,13 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs the Debian 12 packages that Tagwright needs to build, test and run,
-# skipping those already installed. Runs apt-get as root, or through sudo.
+# and any packages named as arguments, skipping those already installed. Runs
+# apt-get as root, or through sudo.
 set -eu
 
 packages="cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgl-dev fonts-liberation
           fonts-liberation2 xvfb xdotool python3-xlib openbox tint2 lintian appstream
-          desktop-file-utils dpkg-dev at-spi2-core python3-pyatspi dbus-daemon"
+          desktop-file-utils dpkg-dev at-spi2-core python3-pyatspi dbus-daemon $*"
 missing=""
 for package in $packages; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)

@@ -1,0 +1,19 @@
+#!/bin/sh
+# Runs a QtTest executable for Windows under Wine, in the prefix that
+# tools/windows.sh made for this run (WINEPREFIX).
+# A QtTest log written to a pipe under Wine is lost, so it goes through a
+# file.
+set -u
+if [ -z "${WINEPREFIX:-}" ] || [ ! -d "$WINEPREFIX/drive_c" ]; then
+    echo "wine_run: WINEPREFIX names no Wine prefix; run tools/windows.sh, which makes one" >&2
+    exit 1
+fi
+export WINEDEBUG="${WINEDEBUG:--all}"
+program=$1
+shift
+log=$(mktemp "${TMPDIR:-/tmp}/tagwright-wine-log.XXXXXX")
+trap 'rm -f "$log"' EXIT
+wine "$program" "$@" -o "$(winepath -w "$log")",txt
+status=$?
+cat "$log"
+exit $status

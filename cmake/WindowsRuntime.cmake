@@ -1,3 +1,4 @@
+# SPDX-License-Identifier: GPL-3.0-or-later
 # What a Windows executable of this project needs beside it: the Qt and
 # QScintilla DLLs, the compiler's runtime, and the Qt plugins in their
 # subfolders. Qt builds the executables at the top of the build folder
@@ -24,11 +25,19 @@ set(TAGWRIGHT_RUNTIME_DLLS ${TAGWRIGHT_COMPILER_RUNTIME} ${QSCINTILLA_DLL}
     $<TARGET_FILE:Qt6::Core> $<TARGET_FILE:Qt6::Gui> $<TARGET_FILE:Qt6::Widgets>
     $<TARGET_FILE:Qt6::PrintSupport>)
 
-# Copies them, with the test library and the offscreen platform for the
-# tests, to where the executables are built; every executable depends on it.
+# The offscreen platform of the tests reads its fonts from lib/fonts: the
+# faces the Linux tests find through fontconfig (Liberation 2 where both have one).
+file(GLOB TAGWRIGHT_TEST_FONTS /usr/share/fonts/truetype/liberation/*.ttf)
+file(GLOB fonts2 /usr/share/fonts/truetype/liberation2/*.ttf)
+list(APPEND TAGWRIGHT_TEST_FONTS ${fonts2})
+
+# Copies them, with the test library, the offscreen platform and the fonts
+# for the tests, to where the executables are built; every executable
+# depends on it.
 set(dir ${CMAKE_RUNTIME_OUTPUT_DIRECTORY})
 add_custom_target(windows_runtime
-    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/platforms ${dir}/styles
+    COMMAND ${CMAKE_COMMAND} -E make_directory ${dir}/platforms ${dir}/styles ${dir}/lib/fonts
+    COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TAGWRIGHT_TEST_FONTS} ${dir}/lib/fonts
     COMMAND ${CMAKE_COMMAND} -E copy_if_different ${TAGWRIGHT_RUNTIME_DLLS} $<TARGET_FILE:Qt6::Test>
             ${dir}
     COMMAND ${CMAKE_COMMAND} -E copy_if_different $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin>

@@ -1,4 +1,5 @@
 #!/bin/sh
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a QtTest executable for Windows under Wine, in the prefix that
 # tools/windows.sh made for this run (WINEPREFIX).
 # A QtTest log written to a pipe under Wine is lost, so it goes through a

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Builds the Windows cross toolchain from Debian 12's own source packages with
 # Debian's mingw-w64 cross compiler (x86_64-w64-mingw32, posix threads):
 # Qt 6.4.2 (qtbase: Core, Gui, Widgets, PrintSupport, Test, OpenGL; platform

@@ -1,7 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, then builds and runs every test twice: in the
-# normal build, and in a build with AddressSanitizer and UndefinedBehaviorSanitizer.
+# normal build, and in a build with AddressSanitizer and UndefinedBehaviorSanitizer;
+# then the Windows build under Wine.
 # A compiler warning fails the build.
 set -eu
 cd "$(dirname "$0")/.."
@@ -18,3 +19,6 @@ cmake -S . -B build-sanitize -G Ninja -DCMAKE_BUILD_TYPE=Debug -DTAGWRIGHT_SANIT
     -DCMAKE_COMPILE_WARNING_AS_ERROR=ON
 cmake --build build-sanitize --parallel "$jobs"
 ctest --test-dir build-sanitize --output-on-failure --parallel "$jobs"
+
+# The Windows program, cross-built and tested under Wine.
+tools/windows.sh

@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Prints the folder of the Windows cross toolchain (Qt 6.4.2 and QScintilla
 # 2.13.3 for x86_64-w64-mingw32, posix threads), making it first if needed.
 # It lives in a cache folder outside the build tree, made once per machine:

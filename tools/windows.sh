@@ -1,4 +1,5 @@
 #!/bin/bash
+# SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, cross-builds Tagwright and its tests for 64-bit
 # Windows, writes build-windows/tagwright-windows-x64.zip (the program with
 # every DLL and plugin it needs), then runs the Windows tests under Wine in a
@@ -15,7 +16,7 @@ done_step() {
 }
 
 step "installing what is missing"
-tools/setup-debian.sh g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64 xz-utils bc imagemagick
+tools/setup-debian.sh g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64 xz-utils bc xvfb
 done_step
 
 step "toolchain"
@@ -23,7 +24,8 @@ toolchain=$(tools/windows-toolchain.sh)
 done_step
 
 step "configure"
-"$toolchain/bin/qt-cmake" -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release >/dev/null
+"$toolchain/bin/qt-cmake" -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
 done_step
 
 step "build"
@@ -35,17 +37,29 @@ cmake --build build-windows --target windows_zip
 done_step
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tagwright-wine.XXXXXX")
+export WINEPREFIX=$work/prefix WINEDEBUG=-all
+xvfb=""
 cleanup() {
-    WINEPREFIX=$work/prefix wineserver -k 2>/dev/null || true
+    wineserver -k 2>/dev/null || true
+    [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
 trap cleanup EXIT
-export WINEPREFIX=$work/prefix WINEDEBUG=-all
+
 step "wineboot"
-env -u DISPLAY wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; exit 1; }
+# Wine's desktop process needs an X server, even for the offscreen tests.
+exec 3>"$work/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp >/dev/null 2>&1 &
+xvfb=$!
+exec 3>&-
+for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
+export DISPLAY=":$(cat "$work/display")"
+wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; exit 1; }
 wineserver -w
-# The calculator's fixed path holds the stand-in program, for the launcher tests.
-cp build-windows/start_recorder.exe "$WINEPREFIX/drive_c/windows/system32/calc.exe"
+# One server and Wine's own services for the whole run, started here: those
+# a test started would hold its output open after it ended.
+wineserver -p >/dev/null 2>&1
+wine cmd /c exit >/dev/null 2>&1 </dev/null
 done_step
 
 step "tests under Wine"

@@ -12,6 +12,13 @@ namespace {
 // Room kept after the text for the fragments a press appends in place.
 constexpr std::size_t fragmentRoom = 64 * 1024;
 
+// Grown by half at a time, so appending costs the fragment on average.
+void reserveFragmentRoom(std::string &text)
+{
+    if (text.capacity() - text.size() < fragmentRoom)
+        text.reserve(text.size() + std::max(fragmentRoom, text.size() / 2));
+}
+
 } // namespace
 
 PluginTextArea::PluginTextArea(QWidget *parent)
@@ -61,9 +68,8 @@ std::string PluginTextArea::takePluginText()
         held.clear();
         held.reserve(textView().size() + fragmentRoom);
         held.assign(textView());
-    } else if (held.capacity() - held.size() < fragmentRoom) {
-        // Grown by half at a time, so appending costs the fragment on average.
-        held.reserve(held.size() + std::max(fragmentRoom, held.size() / 2));
+    } else {
+        reserveFragmentRoom(held);
     }
     heldIsCurrent = false;
     lentData = held.data();
@@ -113,6 +119,10 @@ void PluginTextArea::setPluginText(std::string text)
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, true);
     SendScintilla(SCI_SETSAVEPOINT);
+    // A replaced text (a load) gets its room now, so the first press after
+    // it does not copy the whole text to grow the string.
+    if (!appends)
+        reserveFragmentRoom(text);
     held = std::move(text);
     heldIsCurrent = true;
 }

@@ -372,7 +372,7 @@ def write_plugins(work, sizes):
 def measure_files(program, screen, work, repetitions):
     """Load and Save As of 10 MB through the real dialogs, alternating two
     files, against reading and writing the same bytes plainly."""
-    commands = []
+    commands, loads, saves = [], [], []
     target = os.path.join(work, "saved.xml")
     for i in range(repetitions):
         source = "ab"[i % 2] + "10mb.xml"
@@ -384,7 +384,11 @@ def measure_files(program, screen, work, repetitions):
             screen, "Save As", 1, "saved.xml",
             done=lambda: os.path.exists(target) and os.path.getsize(target) == expected)
         commands.append(load + save)
+        loads.append(load)
+        saves.append(save)
     files_ms = median_ms(commands)
+    print("%-34s %10.2f" % ("load 10MB (of load+save as)", median_ms(loads)))
+    print("%-34s %10.2f" % ("save as 10MB (of load+save as)", median_ms(saves)))
     plain_ms = plain_read_write_ms(os.path.join(work, "a10mb.xml"),
                                    os.path.join(work, "plain.xml"), repetitions)
     print("%-34s %10.2f" % ("load+save as 10MB", files_ms))

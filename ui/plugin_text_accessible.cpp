@@ -22,8 +22,17 @@ long send(const Sci *area, unsigned int message, unsigned long wParam = 0, long 
     return area->SendScintilla(message, wParam, lParam);
 }
 
+// Scintilla's per-line character count, made on first use: a client asking
+// pays for it once, and a program with no client never does.
+void needCharacterIndex(const Sci *area)
+{
+    if (!(send(area, Sci::SCI_GETLINECHARACTERINDEX) & utf32Index))
+        send(area, Sci::SCI_ALLOCATELINECHARACTERINDEX, utf32Index);
+}
+
 int offsetOf(const Sci *area, long position)
 {
+    needCharacterIndex(area);
     const long line = send(area, Sci::SCI_LINEFROMPOSITION, position);
     const long lineStart = send(area, Sci::SCI_POSITIONFROMLINE, line);
     return int(send(area, Sci::SCI_INDEXPOSITIONFROMLINE, line, utf32Index)
@@ -37,6 +46,7 @@ int characterCountOf(const Sci *area)
 
 long positionOf(const Sci *area, int offset)
 {
+    needCharacterIndex(area);
     if (offset <= 0)
         return 0;
     if (offset >= characterCountOf(area))
@@ -57,15 +67,13 @@ QString textBetween(const Sci *area, long start, long end)
 }
 
 // Tells listening clients of every change and caret move in one area. Made
-// when the first client asks for the area; until then Scintilla reports
-// nothing and keeps no character index.
+// once a client listens; until then Scintilla reports nothing.
 class ChangeAnnouncer : public QObject {
 public:
     explicit ChangeAnnouncer(PluginTextArea *area)
         : QObject(area)
         , area(area)
     {
-        send(area, Sci::SCI_ALLOCATELINECHARACTERINDEX, utf32Index);
         // Told before each change: the insertion's text is read from the
         // document once it is in, a deletion's while it is still there.
         // QScintilla's own, costly report follows only the after-change
@@ -149,7 +157,23 @@ private:
 PluginTextAccessible::PluginTextAccessible(PluginTextArea *area)
     : QAccessibleWidget(area, QAccessible::EditableText)
 {
-    ChangeAnnouncer::attach(area);
+    // Qt makes this interface as soon as the area gets its accessible name,
+    // whether or not any client listens; the announcing waits for one.
+    if (QAccessible::isActive())
+        ChangeAnnouncer::attach(area);
+    else
+        QAccessible::installActivationObserver(this);
+}
+
+PluginTextAccessible::~PluginTextAccessible()
+{
+    QAccessible::removeActivationObserver(this);
+}
+
+void PluginTextAccessible::accessibilityActiveChanged(bool active)
+{
+    if (active)
+        ChangeAnnouncer::attach(area());
 }
 
 PluginTextArea *PluginTextAccessible::area() const

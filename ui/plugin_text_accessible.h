@@ -3,7 +3,7 @@
 //
 // Offsets count Unicode characters from the start of the text, as the
 // accessibility bus does. Scintilla keeps a per-line count of them once a
-// client listens, so converting between an offset and a byte position costs
+// client asks, so converting between an offset and a byte position costs
 // the length of one line, never the text before it: a caret near the end of
 // a large plugin is as cheap to report as one at the start.
 #pragma once
@@ -14,9 +14,13 @@ class PluginTextArea;
 
 class PluginTextAccessible : public QAccessibleWidget,
                              public QAccessibleTextInterface,
-                             public QAccessibleEditableTextInterface {
+                             public QAccessibleEditableTextInterface,
+                             public QAccessible::ActivationObserver {
 public:
     explicit PluginTextAccessible(PluginTextArea *area);
+    ~PluginTextAccessible() override;
+
+    void accessibilityActiveChanged(bool active) override;
 
     void *interface_cast(QAccessible::InterfaceType type) override;
     QAccessible::State state() const override;

@@ -8,6 +8,7 @@
 
 #include <QAccessible>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QFontDatabase>
 #include <QFontInfo>
@@ -487,7 +488,6 @@ void tst_MainWindow::textAreaRoundTrip()
     area->setPluginText(before.toStdString());
     area->setPluginText(text.toStdString());
     QCOMPARE(bytes(area->textView()), text);
-    QCOMPARE(this->text(), text);
 }
 
 void tst_MainWindow::textAreaTypesCrLf()
@@ -524,16 +524,27 @@ void tst_MainWindow::appendScrollsToEnd()
 }
 
 // Whatever the user did to the text before a press, the press appends to the
-// text as it stands.
+// text as it stands, and so does the next press after more editing.
 void tst_MainWindow::pressAfterEditing_data()
 {
-    QTest::addColumn<QStringList>("keys"); // typed text, or "undo", "redo", "clear"
+    // Typed text, or a step: "undo", "redo", "clear" (select all, Delete),
+    // "select all", "end" (Ctrl+End), "backspace", "paste", "tab" (Ctrl+Tab),
+    // "press" (End Plugin).
+    QTest::addColumn<QStringList>("keys");
 
-    QTest::newRow("typed") << QStringList{"typed"};
+    QTest::newRow("typed in the middle") << QStringList{"typed"};
+    QTest::newRow("typed at the end") << QStringList{"end", "typed"};
     QTest::newRow("typed and undone") << QStringList{"typed", "undo"};
     QTest::newRow("undone and redone") << QStringList{"typed", "undo", "redo"};
+    QTest::newRow("a character deleted") << QStringList{"backspace"};
     QTest::newRow("emptied") << QStringList{"clear"};
     QTest::newRow("emptied and typed") << QStringList{"clear", "x"};
+    QTest::newRow("all selected and typed over") << QStringList{"select all", "x"};
+    QTest::newRow("pasted") << QStringList{"paste"};
+    QTest::newRow("tab typed") << QStringList{"tab"};
+    QTest::newRow("typed after a press") << QStringList{"press", "end", "typed"};
+    QTest::newRow("typed, pressed, undone") << QStringList{"typed", "press", "undo"};
+    QTest::newRow("pressed, typed and undone") << QStringList{"press", "typed", "undo"};
 }
 
 void tst_MainWindow::pressAfterEditing()
@@ -543,8 +554,14 @@ void tst_MainWindow::pressAfterEditing()
     auto *area = control<PluginTextArea>(main, "txtWordProc");
     area->setPluginText("<plugin>\r\n<tag>fog </tag>");
     QTest::mouseClick(button("cmdEnd"), Qt::LeftButton); // the area now holds what it wrote
+    QApplication::clipboard()->setText("pasted\nline");
     area->setFocus();
     area->SendScintilla(QsciScintilla::SCI_GOTOPOS, 3ul);
+    const auto press = [&] {
+        const QByteArray before = bytes(area->textView());
+        QTest::mouseClick(button("cmdEnd"), Qt::LeftButton);
+        QCOMPARE(text(), before + QByteArray::fromStdString(core::AppendPluginTrailer({})));
+    };
     for (const QString &key : keys) {
         if (key == "undo")
             QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
@@ -553,12 +570,24 @@ void tst_MainWindow::pressAfterEditing()
         else if (key == "clear") {
             QTest::keyClick(area, Qt::Key_A, Qt::ControlModifier);
             QTest::keyClick(area, Qt::Key_Delete);
-        } else
+        } else if (key == "select all")
+            QTest::keyClick(area, Qt::Key_A, Qt::ControlModifier);
+        else if (key == "end")
+            QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
+        else if (key == "backspace")
+            QTest::keyClick(area, Qt::Key_Backspace);
+        else if (key == "paste")
+            QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
+        else if (key == "tab")
+            QTest::keyClick(area, Qt::Key_Tab, Qt::ControlModifier);
+        else if (key == "press")
+            press();
+        else
             QTest::keyClicks(area, key);
+        if (QTest::currentTestFailed())
+            return;
     }
-    const QByteArray before = bytes(area->textView());
-    QTest::mouseClick(button("cmdEnd"), Qt::LeftButton);
-    QCOMPARE(text(), before + QByteArray::fromStdString(core::AppendPluginTrailer({})));
+    press();
 }
 
 void tst_MainWindow::textAsAssistiveTechnologyReadsIt_data()

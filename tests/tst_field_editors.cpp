@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QAbstractButton>
 #include <QComboBox>
 #include <QFrame>
@@ -20,6 +21,7 @@
 #include <QTest>
 #include <QTimer>
 
+#include <algorithm>
 #include <functional>
 
 using test::bytes;
@@ -46,6 +48,8 @@ private slots:
     void examplePluginThroughTheWindows();
     void editorEdgeCases_data();
     void editorEdgeCases();
+    void longPastedStringsStayWhole_data();
+    void longPastedStringsStayWhole();
 
     void windowRuleAsTheUserSeesIt();
     void closedMainWindowIsCreatedAgainAndShown();
@@ -208,6 +212,42 @@ void tst_FieldEditors::editorEdgeCases()
     QFETCH(QByteArray, expected);
     run(script);
     QCOMPARE(text(), expected);
+}
+
+void tst_FieldEditors::longPastedStringsStayWhole_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("submit");
+    QTest::newRow("tag chooser") << "main" << "cmdSUbmit";
+    QStringList editors = optionFor.keys();
+    editors.sort();
+    for (const QString &editor : editors)
+        QTest::newRow(qPrintable(editor)) << editor << "Command1";
+}
+
+// A name or tag pasted from elsewhere may be longer than Qt's default limit
+// of 32767 characters; every box takes it whole, and Submit writes it whole.
+void tst_FieldEditors::longPastedStringsStayWhole()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, submit);
+    QWidget *host = window == "main" ? main : open(window);
+    QList<QLineEdit *> boxes = host->findChildren<QLineEdit *>();
+    QVERIFY(!boxes.isEmpty());
+    std::sort(boxes.begin(), boxes.end(),
+              [](QLineEdit *a, QLineEdit *b) { return a->objectName() < b->objectName(); });
+    QStringList pasted;
+    for (QLineEdit *box : boxes) {
+        pasted << QString(40000, QChar(char16_t(u'a' + pasted.size()))) + QStringLiteral("|end");
+        QApplication::clipboard()->setText(pasted.last());
+        box->setFocus();
+        box->selectAll();
+        QTest::keySequence(box, QKeySequence::Paste);
+        QCOMPARE(box->text().size(), pasted.last().size());
+    }
+    click(window, qPrintable(submit));
+    // The first box is the chooser's, or the editor's name box Text1.
+    QVERIFY(text().contains(pasted.first().toUtf8()));
 }
 
 void tst_FieldEditors::windowRuleAsTheUserSeesIt()

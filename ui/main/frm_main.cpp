@@ -15,9 +15,12 @@
 #include "window_rule.h"
 
 #include <QDir>
+#include <QLineEdit>
 #include <QMenuBar>
 #include <QMessageBox>
 #include <QRadioButton>
+
+#include <limits>
 
 namespace {
 
@@ -47,6 +50,9 @@ frmMain::frmMain(QWidget *parent)
     ui->Combo1->setEditText(QStringLiteral("Choose Tag"));
     ui->Combo1->setCompleter(nullptr);
     ui::announceByName(ui->Combo1);
+    // Like the forms' boxes, it takes text of any length: Qt's default limit
+    // would cut a pasted tag at 32767 characters.
+    ui->Combo1->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     ui->Combo1->setFocus();
 
     connect(ui->cmdSUbmit, &QPushButton::clicked, this, &frmMain::submitPlugin);

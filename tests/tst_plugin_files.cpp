@@ -190,6 +190,15 @@ void tst_PluginFiles::ansiConversion_data()
         << QByteArray("\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d") << QByteArray("\x81\x8d\x8f\x90\x9d");
     QTest::newRow("characters the code page lacks") << QByteArray("\xe6\x97\xa5 \xf0\x9f\x98\x80 \xc2\x80")
                                                     << QByteArray("? ? ?");
+    QTest::newRow("invalid UTF-8, never read past") << QByteArray("a\xff\xc3") << QByteArray("a??");
+    // ASCII is taken eight bytes at a time: one byte that is not ASCII, at
+    // each place in the second eight, after a whole ASCII word.
+    for (int at = 0; at < 8; ++at) {
+        const QByteArray before = "<name>" + QByteArray(2 + at, 'x');
+        const QByteArray after = QByteArray(7 - at, 'y') + "</name>";
+        QTest::addRow("e-acute at byte %d of a word", at)
+            << before + "\xc3\xa9" + after << before + "\xe9" + after;
+    }
 }
 
 void tst_PluginFiles::ansiConversion()
@@ -199,8 +208,6 @@ void tst_PluginFiles::ansiConversion()
     QCOMPARE(bytes(platform::utf8ToAnsi(utf8.toStdString())), ansi);
     if (!ansi.contains('?'))
         QCOMPARE(bytes(platform::ansiToUtf8(ansi.toStdString())), utf8);
-    // Invalid UTF-8 is written as "?" and never read past.
-    QCOMPARE(bytes(platform::utf8ToAnsi("a\xff\xc3")), QByteArray("a??"));
 }
 
 void tst_PluginFiles::writeFailuresBelowTheDialog()

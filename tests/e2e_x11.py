@@ -91,18 +91,36 @@ class Session:
         return sizes
 
     def close(self, window):
-        # What a window manager's close button sends.
-        from Xlib import X, display as xdisplay, protocol
+        # What a window manager's close button sends. On a busy machine the
+        # program now and then never receives one request (the toolkit logs no
+        # event for it), so it is sent again until the window is gone; a
+        # program that ignores the request still fails, once the time is up.
+        from Xlib import X, display as xdisplay, error, protocol
         connection = xdisplay.Display(self.display)
-        target = connection.create_resource_object("window", int(window))
-        protocols = connection.intern_atom("WM_PROTOCOLS")
-        delete = connection.intern_atom("WM_DELETE_WINDOW")
-        event = protocol.event.ClientMessage(window=target, client_type=protocols,
-                                             data=(32, [delete, X.CurrentTime, 0, 0, 0]))
-        target.send_event(event)
-        connection.flush()
-        connection.close()
-        time.sleep(0.3)
+        try:
+            target = connection.create_resource_object("window", int(window))
+            protocols = connection.intern_atom("WM_PROTOCOLS")
+            delete = connection.intern_atom("WM_DELETE_WINDOW")
+            event = protocol.event.ClientMessage(window=target, client_type=protocols,
+                                                 data=(32, [delete, X.CurrentTime, 0, 0, 0]))
+
+            def is_open():
+                try:
+                    return target.get_attributes().map_state == X.IsViewable
+                except error.BadWindow:  # destroyed
+                    return False
+
+            deadline = time.time() + 20
+            while is_open():
+                if time.time() > deadline:
+                    fail("window %s stayed open after close requests for 20 seconds" % window)
+                target.send_event(event, onerror=error.CatchError())
+                connection.sync()
+                resend = time.time() + 1
+                while is_open() and time.time() < resend:
+                    time.sleep(0.1)
+        finally:
+            connection.close()
 
 
 def start_xvfb(size="1280x1024"):
@@ -197,9 +215,12 @@ def main():
             fail("the program ended while its main window was open")
         session.close(main_window)
         try:
-            code = program.wait(timeout=10)
+            code = program.wait(timeout=30)  # a busy machine may take its time
         except subprocess.TimeoutExpired:
-            fail("the program is still running after its last window closed")
+            left = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Tagwright"],
+                                  env=session.env, capture_output=True, text=True).stdout.split()
+            fail("the program is still running after its last window closed "
+                 "(visible windows: %s)" % (left or "none"))
         if code != 0:
             fail("the program ended with exit code %d" % code)
 

@@ -33,6 +33,16 @@ void showOnClick(QRadioButton *option, QObject *context, Arguments... arguments)
                      [arguments...] { ui::showWindow<Window>(arguments...); });
 }
 
+// The file dialogs' settings, as the program has always set them. The
+// patterns differ only in letter case, which matching ignores, so both
+// dialogs list the same files.
+constexpr QLatin1StringView saveFilterList("XML Files (*.xml)|*xml|");
+constexpr QLatin1StringView loadFilterList("XML Files (*.xml)|*Xml|");
+// The filter numbers lie past the one-entry lists; the dialogs select that
+// one entry, so the numbers change nothing and stay as they were.
+constexpr qint16 saveFilterIndex = 12;
+constexpr qint16 loadFilterIndex = 9;
+
 } // namespace
 
 frmMain::frmMain(QWidget *parent)
@@ -134,7 +144,7 @@ bool frmMain::choosePluginFile(const QString &filter, qint16 filterIndex,
 // save leaves the file as it was, keeps the title, and says so.
 void frmMain::saveAs()
 {
-    if (!choosePluginFile(QStringLiteral("XML Files (*.xml)|*xml|"), 12, &platform::CommonDialog::showSave))
+    if (!choosePluginFile(saveFilterList, saveFilterIndex, &platform::CommonDialog::showSave))
         return;
     const QString path = cdbWordProc.fileName();
     if (const auto failure = platform::writeAnsiTextFile(path, ui->txtWordProc->textView())) {
@@ -149,7 +159,7 @@ void frmMain::saveAs()
 // Any file is taken whole; one that cannot be read changes nothing.
 void frmMain::load()
 {
-    if (!choosePluginFile(QStringLiteral("XML Files (*.xml)|*Xml|"), 9, &platform::CommonDialog::showOpen))
+    if (!choosePluginFile(loadFilterList, loadFilterIndex, &platform::CommonDialog::showOpen))
         return;
     std::optional<std::string> text = platform::readAnsiTextFile(cdbWordProc.fileName());
     if (!text)

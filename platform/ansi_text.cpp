@@ -182,4 +182,26 @@ std::string utf8ToAnsi(std::string_view text)
 
 #endif
 
+UnstoredCharacters unstoredCharacters(std::string_view text, std::string_view ansi)
+{
+    UnstoredCharacters unstored;
+    const std::string back = ansiToUtf8(ansi);
+    if (back == text)
+        return unstored;
+    // Each character is one code page character and reads back as one.
+    for (std::size_t i = 0, j = 0; i < text.size();) {
+        const char32_t c = nextCodePoint(text, i);
+        if (j < back.size() && nextCodePoint(back, j) == c)
+            continue;
+        ++unstored.count;
+        if (unstored.first.find(c) != std::u32string::npos)
+            continue;
+        if (unstored.first.size() < 8)
+            unstored.first += c;
+        else
+            unstored.more = true;
+    }
+    return unstored;
+}
+
 } // namespace platform

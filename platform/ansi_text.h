@@ -19,4 +19,14 @@ std::string ansiToUtf8(std::string_view bytes);
 // written as "?".
 std::string utf8ToAnsi(std::string_view text);
 
+// The characters of a text that its code page form ansi does not give back,
+// each of them written as "?"; a byte that is not valid UTF-8 counts as
+// U+FFFD.
+struct UnstoredCharacters {
+    std::u32string first; // the first eight, each once, in text order
+    bool more = false; // others follow the first eight
+    std::size_t count = 0; // every occurrence
+};
+UnstoredCharacters unstoredCharacters(std::string_view text, std::string_view ansi);
+
 } // namespace platform

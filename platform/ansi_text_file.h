@@ -3,6 +3,8 @@
 // byte-order mark and nothing added before or after the text.
 #pragma once
 
+#include "ansi_text.h"
+
 #include <QString>
 
 #include <optional>
@@ -11,15 +13,31 @@
 
 namespace platform {
 
-// The whole file, first byte to last, as UTF-8; nothing when it cannot be
-// opened or read.
+// The largest file that is read: far above any plugin, and small enough that
+// its bytes, its text and the text area's copy of it fit in memory.
+inline constexpr qint64 largestAnsiTextFile = qint64(1) << 30;
+
+// The whole file, first byte to last, as UTF-8; nothing when it is not a
+// regular file (a pipe or a device could block or never end), is larger than
+// largestAnsiTextFile, or cannot be opened or read.
 std::optional<std::string> readAnsiTextFile(const QString &path);
 
-// Writes the text so that the file at path is replaced only once all of it
-// is written and flushed: on any failure the file is left exactly as it was
-// and no temporary file remains. Returns the reason on failure, or nothing.
-// A read-only file counts as a failure even where its folder would allow
-// replacing it.
-std::optional<QString> writeAnsiTextFile(const QString &path, std::string_view text);
+struct AnsiTextWrite {
+    // Why the file was not written; it is then left exactly as it was.
+    std::optional<QString> failure;
+    // After a write, the characters of the text that the code page lacks.
+    UnstoredCharacters unstored;
+};
+
+// Writes the text to the file at path, creating it or replacing its content.
+// A file that exists keeps its mode, owner and other hard links; a read-only
+// file is refused, whoever the user, and so is anything but a regular file.
+//
+// The text goes to a new file beside the old one, which replaces it once every
+// byte is on the disk. Where that cannot keep the file what it is (another
+// name links to it, or its owner cannot be given to the new file) or the
+// folder takes no new file, the old file is overwritten in place, and its
+// bytes are put back if the write fails. On failure no temporary file remains.
+AnsiTextWrite writeAnsiTextFile(const QString &path, std::string_view text);
 
 } // namespace platform

@@ -24,8 +24,12 @@
 #include <QTimer>
 
 #include <functional>
+#include <optional>
+#include <thread>
 
-#ifndef Q_OS_WIN
+#ifdef Q_OS_UNIX
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 #endif
 
@@ -81,43 +85,98 @@ void cancelDialog(QFileDialog *dialog)
                       Qt::LeftButton);
 }
 
-// Whether file permissions fail to stop this user writing.
-bool permissionsDoNotBind()
+// What stands at path: a file's bytes, or what kind of thing it is.
+QByteArray describe(const QString &path)
 {
-#ifdef Q_OS_WIN
-    return false; // a read-only file is read-only for every user
-#else
-    return geteuid() == 0;
-#endif
+    const QFileInfo info(path);
+    if (!info.exists())
+        return "<missing>";
+    return info.isFile() ? fileBytes(path) : QByteArray("<not a file>");
 }
 
-// A small tmpfs of our own, for a full disk or a read-only folder that even
-// root cannot write to. Needs root; says why when it cannot be made.
+QStringList entries(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
+}
+
+// Answers the message boxes shown while it lives, as the user would: the
+// file dialog's question whether to replace a file with Yes, the program's
+// own messages with OK, keeping their texts.
+class MessageBoxes {
+public:
+    MessageBoxes()
+    {
+        poll.callOnTimeout([this] {
+            auto *box = qobject_cast<QMessageBox *>(QApplication::activeModalWidget());
+            if (!box)
+                return;
+            if (QAbstractButton *yes = box->button(QMessageBox::Yes)) {
+                QTest::mouseClick(yes, Qt::LeftButton);
+                return;
+            }
+            texts << box->text();
+            QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
+        });
+        poll.start(10);
+    }
+    QStringList texts;
+
+private:
+    QTimer poll;
+};
+
+// A small tmpfs of our own, for a full disk, a folder that takes no new file
+// or a read-only folder, which even root cannot get past. Needs root; says
+// why when it cannot be made.
 class ScratchMount {
 public:
-    explicit ScratchMount(const QString &options)
+    ScratchMount()
     {
-        if (!permissionsDoNotBind()) {
+#ifdef Q_OS_UNIX
+        if (geteuid() != 0) {
             reason = "mounting a tmpfs needs root";
             return;
         }
-        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", options, "none", dir.path()}) != 0)
+        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k,nr_inodes=64", "none", dir.path()}) != 0)
             reason = "mount -t tmpfs failed (no permission to mount here)";
+        else if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
+            reason = "cannot make a file on the tmpfs";
+#else
+        reason = "a tmpfs of our own needs a Unix system";
+#endif
     }
     ~ScratchMount()
     {
+        filler.close();
         if (reason.isEmpty())
             QProcess::execute("umount", {dir.path()});
     }
     bool remountReadOnly()
     {
+        filler.close(); // a file open for writing keeps the mount writable
         return QProcess::execute("mount", {"-o", "remount,ro", dir.path()}) == 0;
+    }
+    // Takes the free space: no byte can be added to any file.
+    void fill()
+    {
+        const QByteArray page(4096, 'f');
+        while (filler.write(page) == page.size()) {
+        }
+        while (filler.write("f", 1) == 1) {
+        }
+    }
+    // Takes the free inodes: no new file can be made.
+    void useEveryInode()
+    {
+        for (int i = 0; QFile(dir.filePath(QString("inode %1").arg(i))).open(QIODevice::WriteOnly); ++i) {
+        }
     }
     QString path(const QString &name) const { return dir.filePath(name); }
     QString reason;
 
 private:
     QTemporaryDir dir;
+    QFile filler{dir.filePath("filler")};
 };
 
 } // namespace
@@ -142,11 +201,17 @@ private slots:
     void failedSaveLeavesTheFileWhole_data();
     void failedSaveLeavesTheFileWhole();
     void dialogOpensAtTheLastConfirmedFile();
+    void saveKeepsWhatTheFileIs_data();
+    void saveKeepsWhatTheFileIs();
+    void unstoredCharactersAreNamed_data();
+    void unstoredCharactersAreNamed();
+    void loadTakesOnlyFilesItCanHold_data();
+    void loadTakesOnlyFilesItCanHold();
     void dialogListsByPatternWithoutCase_data();
     void dialogListsByPatternWithoutCase();
 
 private:
-    void saveAs(const QString &path, bool confirmReplace = false);
+    QStringList saveAs(const QString &path);
     void load(const QString &path);
     QByteArray text() const { return bytes(main->pluginText()); }
 
@@ -160,16 +225,14 @@ void tst_PluginFiles::init()
     QVERIFY(QTest::qWaitForWindowExposed(main));
 }
 
-void tst_PluginFiles::saveAs(const QString &path, bool confirmReplace)
+// Chooses the file in the Save dialog, replacing it if it exists; gives the
+// texts of the messages that the program showed.
+QStringList tst_PluginFiles::saveAs(const QString &path)
 {
-    test::whenShown<QFileDialog>([path, confirmReplace](QFileDialog *dialog) {
-        if (confirmReplace)
-            test::whenShown<QMessageBox>([](QMessageBox *box) {
-                QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
-            });
-        chooseInDialog(dialog, path);
-    });
+    MessageBoxes boxes;
+    test::whenShown<QFileDialog>([path](QFileDialog *dialog) { chooseInDialog(dialog, path); });
     test::chooseMenuItem(main, "mnu", "mnuSave");
+    return boxes.texts;
 }
 
 void tst_PluginFiles::load(const QString &path)
@@ -213,8 +276,8 @@ void tst_PluginFiles::ansiConversion()
 void tst_PluginFiles::writeFailuresBelowTheDialog()
 {
     // Cases the dialog cannot produce: it opens a folder rather than choosing it.
-    QVERIFY(platform::writeAnsiTextFile(folder.path(), "text").has_value());
-    QVERIFY(platform::writeAnsiTextFile(folder.filePath("no/such/folder/p.xml"), "text").has_value());
+    QVERIFY(platform::writeAnsiTextFile(folder.path(), "text").failure.has_value());
+    QVERIFY(platform::writeAnsiTextFile(folder.filePath("no/such/folder/p.xml"), "text").failure.has_value());
     QCOMPARE(platform::readAnsiTextFile(folder.path()), std::nullopt);
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
 }
@@ -255,7 +318,7 @@ void tst_PluginFiles::roundTrip()
     if (!text.isNull())
         QCOMPARE(this->text(), text);
     QCOMPARE(main->windowTitle(), "Tagwright - " + QFileInfo(original).fileName());
-    saveAs(copy);
+    QCOMPARE(saveAs(copy), QStringList());
     QCOMPARE(fileBytes(copy), file);
     QCOMPARE(main->windowTitle(), "Tagwright - " + QFileInfo(copy).fileName());
 }
@@ -290,7 +353,7 @@ void tst_PluginFiles::nameWithoutExtensionAndReplacingAFile()
     QVERIFY(!QFile::exists(path + ".xml"));
 
     main->setPluginText("second");
-    saveAs(path, true);
+    saveAs(path);
     QCOMPARE(fileBytes(path), QByteArray("second"));
     QCOMPARE(main->windowTitle(), "Tagwright - " + name);
 }
@@ -319,75 +382,74 @@ void tst_PluginFiles::cancelAndMissingFileChangeNothing()
 void tst_PluginFiles::failedSaveLeavesTheFileWhole_data()
 {
     QTest::addColumn<QString>("failure");
-    QTest::newRow("read-only file") << "read-only file";
-#ifndef Q_OS_WIN
-    // Windows has neither: folder permissions are access lists, and there is
-    // no small disk to mount.
-    QTest::newRow("folder that cannot be written") << "read-only folder";
-    QTest::newRow("disk full") << "disk full";
-#endif
+    QTest::addColumn<int>("size"); // of the text to save
+    QTest::addColumn<QString>("why"); // part of what the user is told
+
+    // Around the 16 KiB that a buffered write would hold back until too late.
+    for (const int size : {3, 16 * 1024 - 1, 16 * 1024, 16 * 1024 + 1, 1000 * 1000})
+        QTest::addRow("disk full, %d bytes", size) << "disk full" << size << "No space left";
+    QTest::newRow("read-only file") << "read-only file" << 200 << "The file is read-only.";
+    QTest::newRow("read-only mount") << "read-only mount" << 200 << "The file is read-only.";
+    QTest::newRow("folder takes no new file, disk full, written in place")
+        << "no new file, disk full" << 200 * 1024 << "No space left";
+    QTest::newRow("a pipe") << "pipe" << 200 << "not a file";
 }
 
 void tst_PluginFiles::failedSaveLeavesTheFileWhole()
 {
     QFETCH(QString, failure);
+    QFETCH(int, size);
+    QFETCH(QString, why);
     const QByteArray old = "<plugin>the earlier plugin</plugin>";
 
-    // As root, permissions do not stop a write, so a read-only or full tmpfs
-    // stands in; otherwise plain permissions do.
-    const bool root = permissionsDoNotBind();
-    ScratchMount mount(failure == "disk full" ? "size=64k" : "size=1m");
-    QTemporaryDir plainFolder;
-    const bool useMount = root || failure == "disk full";
-    if (useMount && !mount.reason.isEmpty())
-        QSKIP(qPrintable(mount.reason));
-    const auto path = [&](const QString &name) {
-        return useMount ? mount.path(name) : plainFolder.filePath(name);
-    };
-    const QString target = path("plugin.xml");
-    writeFile(target, old);
-    const QString folderPath = QFileInfo(target).absolutePath();
-    if (failure != "disk full") {
-        if (useMount)
-            QVERIFY(mount.remountReadOnly());
-        else if (failure == "read-only file")
-            QVERIFY(QFile::setPermissions(target, QFile::ReadOwner));
-        else
-            QVERIFY(QFile::setPermissions(folderPath, QFile::ReadOwner | QFile::ExeOwner));
+    std::optional<ScratchMount> mount;
+    QTemporaryDir plain;
+    if (failure != "read-only file" && failure != "pipe") {
+        mount.emplace();
+        if (!mount->reason.isEmpty())
+            QSKIP(qPrintable(mount->reason));
     }
+    const QString folderPath = mount ? mount->path("plugins") : plain.path();
+    const QString target = folderPath + "/plugin.xml";
+    if (failure == "pipe") {
+#ifdef Q_OS_UNIX
+        QCOMPARE(mkfifo(QFile::encodeName(target).constData(), 0644), 0);
+#else
+        QSKIP("no named pipes in the file system here");
+#endif
+    } else {
+        writeFile(target, old);
+    }
+    if (failure == "disk full") {
+        mount->fill();
+    } else if (failure == "no new file, disk full") {
+        mount->useEveryInode();
+        mount->fill();
+    } else if (failure == "read-only mount") {
+        QVERIFY(mount->remountReadOnly());
+    } else if (failure == "read-only file") {
+        // Read-only for root too, who may write any file that the mode forbids.
+        QVERIFY(QFile::setPermissions(target, QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+    }
+    const QByteArray before = describe(target);
+    const QStringList beside = entries(folderPath);
 
-    main->setPluginText(std::string(200 * 1024, 'n')); // more than the full disk holds
+    main->setPluginText(std::string(std::size_t(size), 'n'));
     main->setWindowTitle("Tagwright - plugin.xml");
-    QString message;
-    test::whenShown<QFileDialog>([&](QFileDialog *dialog) {
-        test::whenShown<QMessageBox>([&](QMessageBox *box) {
-            if (box->text().contains("already exists")) { // the dialog's replace question
-                test::whenShown<QMessageBox>([&](QMessageBox *error) {
-                    message = error->text();
-                    error->accept();
-                });
-                QTest::mouseClick(box->button(QMessageBox::Yes), Qt::LeftButton);
-                return;
-            }
-            message = box->text();
-            box->accept();
-        });
-        chooseInDialog(dialog, target);
-    });
-    test::chooseMenuItem(main, "mnu", "mnuSave");
+    const QStringList messages = saveAs(target);
 
-    QVERIFY2(message.contains("not saved") && message.contains(QDir::toNativeSeparators(target)),
-             qPrintable(message));
-    QCOMPARE(fileBytes(target), old);
-    QCOMPARE(QDir(folderPath).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
-             QStringList{"plugin.xml"});
+    QCOMPARE(messages.size(), 1);
+    QVERIFY2(messages[0].contains("not saved") && messages[0].contains(QDir::toNativeSeparators(target))
+                 && messages[0].contains(why),
+             qPrintable(messages[0]));
+    QCOMPARE(describe(target), before);
+    QCOMPARE(entries(folderPath), beside);
     QCOMPARE(main->windowTitle(), QString("Tagwright - plugin.xml"));
-    QCOMPARE(text().size(), 200 * 1024);
+    QCOMPARE(text().size(), size);
 
-    QFile::setPermissions(folderPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     const QString elsewhere = folder.filePath(QString("after ") + QTest::currentDataTag());
-    saveAs(elsewhere);
-    QCOMPARE(fileBytes(elsewhere).size(), 200 * 1024);
+    QCOMPARE(saveAs(elsewhere), QStringList());
+    QCOMPARE(fileBytes(elsewhere).size(), size);
     QCOMPARE(main->windowTitle(), "Tagwright - " + QFileInfo(elsewhere).fileName());
 }
 
@@ -419,6 +481,168 @@ void tst_PluginFiles::dialogOpensAtTheLastConfirmedFile()
     for (QWidget *window : QApplication::topLevelWidgets())
         QVERIFY2(!window->isVisible() || window == main, qPrintable(window->metaObject()->className()));
     QVERIFY(main->findChildren<QFileDialog *>().isEmpty());
+}
+
+void tst_PluginFiles::saveKeepsWhatTheFileIs_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("mode 0640") << "mode 0640";
+    QTest::newRow("a second hard link") << "hard link";
+    QTest::newRow("chosen through a symbolic link") << "symbolic link";
+    QTest::newRow("owned by another user") << "other owner";
+    QTest::newRow("folder takes no new file") << "no new file";
+}
+
+// A save changes the file's content and nothing else about it.
+void tst_PluginFiles::saveKeepsWhatTheFileIs()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, kind);
+    const bool root = geteuid() == 0;
+    std::optional<ScratchMount> mount;
+    QTemporaryDir plain;
+    if (kind == "no new file" && root) { // root may write any folder: a tmpfs with no inode left
+        mount.emplace();
+        if (!mount->reason.isEmpty())
+            QSKIP(qPrintable(mount->reason));
+    }
+    if (kind == "other owner" && !root)
+        QSKIP("giving a file to another user needs root");
+    const QString folderPath = mount ? mount->path("plugins") : plain.path();
+    const QString target = folderPath + "/plugin.xml";
+    const QString other = folderPath + "/other.xml";
+    writeFile(target, "<plugin>old</plugin>");
+    const QByteArray path = QFile::encodeName(target);
+    QString chosen = target;
+    if (kind == "mode 0640")
+        QCOMPARE(chmod(path.constData(), 0640), 0);
+    else if (kind == "hard link")
+        QCOMPARE(link(path.constData(), QFile::encodeName(other).constData()), 0);
+    else if (kind == "symbolic link")
+        QVERIFY(QFile::link(target, chosen = other));
+    else if (kind == "other owner")
+        QCOMPARE(chown(path.constData(), 65534, 65534), 0);
+    else if (mount)
+        mount->useEveryInode();
+    else
+        QVERIFY(QFile::setPermissions(folderPath, QFile::ReadOwner | QFile::ExeOwner));
+    struct stat before {};
+    QCOMPARE(stat(path.constData(), &before), 0);
+    const QStringList beside = entries(folderPath);
+
+    main->setPluginText("<plugin>new</plugin>");
+    QCOMPARE(saveAs(chosen), QStringList());
+    QFile::setPermissions(folderPath, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QCOMPARE(fileBytes(target), QByteArray("<plugin>new</plugin>"));
+    QCOMPARE(main->windowTitle(), "Tagwright - " + QFileInfo(chosen).fileName());
+    struct stat after {};
+    QCOMPARE(stat(path.constData(), &after), 0);
+    QCOMPARE(after.st_mode, before.st_mode);
+    QCOMPARE(after.st_uid, before.st_uid);
+    QCOMPARE(after.st_gid, before.st_gid);
+    QCOMPARE(after.st_nlink, before.st_nlink);
+    QCOMPARE(entries(folderPath), beside);
+    if (kind == "hard link" || kind == "symbolic link")
+        QCOMPARE(fileBytes(other), QByteArray("<plugin>new</plugin>"));
+    if (kind == "symbolic link")
+        QVERIFY(QFileInfo(other).isSymLink());
+#else
+    QSKIP("modes, owners and hard links are those of a Unix system");
+#endif
+}
+
+void tst_PluginFiles::unstoredCharactersAreNamed_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("told");
+    QTest::addColumn<QString>("notTold");
+
+    QTest::newRow("one") << QByteArray("caf\xc4\x81 \xc3\xa9") << QByteArray("caf? \xe9")
+                         << QStringList{"1 of its characters is", "\u0101 (U+0101)"} << "\u00e9";
+    QTest::newRow("three kinds, one twice, one invisible")
+        << QByteArray("\xe6\x97\xa5 \xf0\x9f\x98\x80 \xe6\x97\xa5 \xe2\x80\x8b.") << QByteArray("? ? ? ?.")
+        << QStringList{"4 of its characters are",
+                       QString::fromUtf8("\xe6\x97\xa5 (U+65E5), \xf0\x9f\x98\x80 (U+1F600), U+200B")}
+        << "...";
+    QByteArray ten, tenMarks;
+    for (char16_t c = 0x100; c < 0x10a; ++c)
+        ten += QString(QChar(c)).toUtf8() + ' ', tenMarks += "? ";
+    QTest::newRow("ten kinds: the first eight are named")
+        << ten << tenMarks << QStringList{"10 of its characters are", "(U+0107), ..."} << "U+0108";
+}
+
+// A character that the code page lacks is saved as "?", as the design's
+// code page has it, and the user is told which ones, once the file is saved.
+void tst_PluginFiles::unstoredCharactersAreNamed()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, told);
+    QFETCH(QString, notTold);
+
+    const QString path = folder.filePath("unstored.xml");
+    main->setPluginText(text.toStdString());
+    const QStringList messages = saveAs(path);
+
+    QCOMPARE(fileBytes(path), file);
+    QCOMPARE(main->windowTitle(), QString("Tagwright - unstored.xml"));
+    QCOMPARE(this->text(), text);
+    QCOMPARE(messages.size(), 1);
+    for (const QString &part : told)
+        QVERIFY2(messages[0].contains(part), qPrintable(messages[0] + "\nlacks: " + part));
+    QVERIFY2(messages[0].contains("saved to " + QDir::toNativeSeparators(path)), qPrintable(messages[0]));
+    QVERIFY2(!messages[0].contains(notTold), qPrintable(messages[0]));
+}
+
+void tst_PluginFiles::loadTakesOnlyFilesItCanHold_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a pipe with no writer") << "pipe";
+    QTest::newRow("a device without end") << "/dev/zero";
+    QTest::newRow("larger than 1 GiB") << "large";
+}
+
+// Load ends silently, the text and title as they were, and at once: the
+// window is never left waiting for a pipe or filling memory from a device.
+void tst_PluginFiles::loadTakesOnlyFilesItCanHold()
+{
+    QFETCH(QString, kind);
+    QString path = folder.filePath(kind == "pipe" ? "pipe.xml" : "large.xml");
+    std::thread unblock;
+    if (kind == "pipe") {
+#ifdef Q_OS_UNIX
+        QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0644), 0);
+        // Should Load wait for a writer, one comes after a while and writes
+        // nothing, so that the test fails rather than hangs.
+        unblock = std::thread([fifo = QFile::encodeName(path)] {
+            std::this_thread::sleep_for(std::chrono::seconds(2));
+            const int fd = open(fifo.constData(), O_WRONLY | O_NONBLOCK);
+            if (fd >= 0)
+                close(fd);
+        });
+#else
+        QSKIP("no named pipes in the file system here");
+#endif
+    } else if (kind == "large") {
+        QFile large(path);
+        QVERIFY(large.open(QIODevice::WriteOnly));
+        QVERIFY(large.resize(platform::largestAnsiTextFile + 1)); // sparse: takes no disk space
+    } else {
+        path = kind;
+        if (!QFileInfo::exists(path))
+            QSKIP("no such device here");
+    }
+    main->setPluginText("keep");
+    main->setWindowTitle("Tagwright - kept.xml");
+
+    load(path);
+    if (unblock.joinable())
+        unblock.join();
+
+    QCOMPARE(text(), QByteArray("keep"));
+    QCOMPARE(main->windowTitle(), QString("Tagwright - kept.xml"));
 }
 
 void tst_PluginFiles::dialogListsByPatternWithoutCase_data()

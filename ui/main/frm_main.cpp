@@ -43,6 +43,19 @@ constexpr QLatin1StringView loadFilterList("XML Files (*.xml)|*Xml|");
 constexpr qint16 saveFilterIndex = 12;
 constexpr qint16 loadFilterIndex = 9;
 
+// The characters, each with its code point, so that one that is invisible
+// or looks like another can be found in the text.
+QString describe(const std::u32string &characters)
+{
+    QStringList names;
+    for (const char32_t c : characters) {
+        const QString code = QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
+        names << (QChar::isPrint(c) ? QString::fromUcs4(&c, 1) + QStringLiteral(" (") + code + QLatin1Char(')')
+                                    : code);
+    }
+    return names.join(QStringLiteral(", "));
+}
+
 } // namespace
 
 frmMain::frmMain(QWidget *parent)
@@ -140,23 +153,33 @@ bool frmMain::choosePluginFile(const QString &filter, qint16 filterIndex,
     return (cdbWordProc.*show)();
 }
 
-// The plugin file is replaced only once the whole text is written; a failed
-// save leaves the file as it was, keeps the title, and says so.
+// A failed save leaves the file as it was, keeps the title, and says so. A
+// save that had to write characters as "?" names them once it is done.
 void frmMain::saveAs()
 {
     if (!choosePluginFile(saveFilterList, saveFilterIndex, &platform::CommonDialog::showSave))
         return;
     const QString path = cdbWordProc.fileName();
-    if (const auto failure = platform::writeAnsiTextFile(path, ui->txtWordProc->textView())) {
+    const platform::AnsiTextWrite written = platform::writeAnsiTextFile(path, ui->txtWordProc->textView());
+    if (written.failure) {
         QMessageBox::warning(this, windowTitle(),
                              tr("The plugin was not saved to %1.\n\n%2")
-                                 .arg(QDir::toNativeSeparators(path), *failure));
+                                 .arg(QDir::toNativeSeparators(path), *written.failure));
         return;
     }
     showFileInTitle(cdbWordProc.fileTitle());
+    if (const platform::UnstoredCharacters &unstored = written.unstored; unstored.count > 0) {
+        const QString count = unstored.count == 1
+            ? tr("1 of its characters is not in the file's code page and was")
+            : tr("%1 of its characters are not in the file's code page and were").arg(unstored.count);
+        const QString which = describe(unstored.first) + (unstored.more ? QStringLiteral(", ...") : QString());
+        QMessageBox::warning(this, windowTitle(),
+                             tr("The plugin was saved to %1, but %2 saved as \"?\":\n\n%3")
+                                 .arg(QDir::toNativeSeparators(path), count, which));
+    }
 }
 
-// Any file is taken whole; one that cannot be read changes nothing.
+// A regular file is taken whole; anything else changes nothing, silently.
 void frmMain::load()
 {
     if (!choosePluginFile(loadFilterList, loadFilterIndex, &platform::CommonDialog::showOpen))

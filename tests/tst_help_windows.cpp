@@ -26,6 +26,7 @@ private slots:
     void tutorialTextAsWritten();
     void tutorialWindowOnOpen();
     void tutorialKeepsEditsUntilClosed();
+    void tutorialTabKeys();
     void aboutOnceInFrontOfMain();
 
 private:
@@ -101,6 +102,23 @@ void tst_HelpWindows::tutorialKeepsEditsUntilClosed()
     auto *fresh = control<QPlainTextEdit>(again, "Text1");
     QVERIFY(fresh->toPlainText().startsWith("In this tutorial"));
     QCOMPARE(fresh->textCursor().position(), 0);
+}
+
+// The tutorial's text box is the window's only stop: Tab and Shift+Tab leave
+// the focus on it and type nothing, as in the main window's text area;
+// Ctrl+Tab types a tab.
+void tst_HelpWindows::tutorialTabKeys()
+{
+    QWidget *window = showTutorial();
+    QVERIFY(QTest::qWaitForWindowActive(window));
+    auto *box = control<QPlainTextEdit>(window, "Text1");
+    QTRY_COMPARE(QApplication::focusWidget(), box);
+    QTest::keyClick(box, Qt::Key_Tab);
+    QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
+    QCOMPARE(QApplication::focusWidget(), box);
+    QCOMPARE(box->toPlainText(), tut::tutorialText().replace("\r\n", "\n"));
+    QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
+    QCOMPARE(box->toPlainText(), "\t" + tut::tutorialText().replace("\r\n", "\n"));
 }
 
 void tst_HelpWindows::aboutOnceInFrontOfMain()

@@ -21,8 +21,11 @@
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
+#include <QImage>
 
 #include <algorithm>
+#include <cmath>
+#include <utility>
 
 using test::bytes;
 using test::control;
@@ -64,6 +67,8 @@ private slots:
     void designGeometry_data();
     void designGeometry();
     void fontsAndFrame();
+    void rulesDrawnAtEveryScale_data();
+    void rulesDrawnAtEveryScale();
     void tabOrder();
     void tabKeyGoesAround();
 
@@ -149,10 +154,11 @@ void tst_MainWindow::designGeometry_data()
         {"Option4", twips(120, 1440, 1215, 255), "bitmask32"},
         {"Option6", twips(120, 1680, 975, 255), "string32"},
         {"Option5", twips(120, 1920, 975, 255), "reflexive"},
-        // Lines: one pixel thick, from point to point.
-        {"Line1", QRect(0, 200, 272, 1), ""},
-        {"Line3", QRect(272, 200, 248, 1), ""},
-        {"Line2", QRect(272, -48, 1, 248), ""},
+        // Lines: a band of three pixels around the one drawn from point to
+        // point (rulesDrawnAtEveryScale).
+        {"Line1", QRect(0, 199, 272, 3), ""},
+        {"Line3", QRect(272, 199, 248, 3), ""},
+        {"Line2", QRect(271, -48, 3, 248), ""},
     };
     for (const Row &row : rows)
         QTest::newRow(row.name) << QString(row.name) << row.twips << QString(row.caption);
@@ -220,6 +226,46 @@ void tst_MainWindow::fontsAndFrame()
     QCOMPARE(control<QAction>(main, "mnuSave")->text(), QString("Save As"));
     QCOMPARE(control<QAction>(main, "mnuLoad")->text(), QString("Load"));
     QCOMPARE(control<QAction>(main, "mnuHelpA")->text(), QString("About"));
+}
+
+void tst_MainWindow::rulesDrawnAtEveryScale_data()
+{
+    QTest::addColumn<qreal>("scale");
+    QTest::newRow("100 %") << 1.0;
+    QTest::newRow("125 %") << 1.25;
+    QTest::newRow("150 %") << 1.5;
+    QTest::newRow("175 %") << 1.75;
+    QTest::newRow("200 %") << 2.0;
+}
+
+// The rules run from point to point at every scale: where the menu bar
+// leaves the client area at a fraction of a device pixel, a line widget only
+// one pixel high clipped its own line away.
+void tst_MainWindow::rulesDrawnAtEveryScale()
+{
+    QFETCH(qreal, scale);
+
+    QImage image(main->size() * scale, QImage::Format_RGB32);
+    image.setDevicePixelRatio(scale);
+    main->render(&image);
+    const int top = main->centralWidget()->y();
+    // The device pixels that a logical pixel covers, and the one either side
+    // that a line on its edge may be drawn in.
+    const auto pixels = [scale](int logical) {
+        return std::pair{int(std::floor(logical * scale)) - 1, int(std::ceil((logical + 1) * scale)) + 1};
+    };
+    const auto drawnIn = [&](std::pair<int, int> columns, std::pair<int, int> rows) {
+        for (int y = rows.first; y < rows.second; ++y)
+            for (int x = columns.first; x < columns.second; ++x)
+                if (qGray(image.pixel(x, y)) < 100)
+                    return true;
+        return false;
+    };
+    for (int x : {1, 136, 271, 273, 400, 518})
+        QVERIFY2(drawnIn(pixels(x), pixels(top + 200)),
+                 qPrintable(QString("no rule above the text area at x %1").arg(x)));
+    for (int y : {1, 100, 199})
+        QVERIFY2(drawnIn(pixels(272), pixels(top + y)), qPrintable(QString("no vertical rule at y %1").arg(y)));
 }
 
 void tst_MainWindow::tabOrder()

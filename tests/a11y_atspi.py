@@ -134,8 +134,8 @@ def main():
                 fail("%s buttons are named %s" % (option, names))
             frame = find(editor, "panel", frame_name)
             inside = [n.name for n, _, _ in nodes(frame)] if frame else []
-            if boxes[3] not in inside or buttons[1] not in inside:
-                fail("%r and %r are not inside the %s panel" % (boxes[3], buttons[1], frame_name))
+            if boxes[2] not in inside or buttons[1] not in inside:
+                fail("%r and %r are not inside the %s panel" % (boxes[2], buttons[1], frame_name))
 
         text = find(main_window, "text", "Plugin text")
         pump(0.5)

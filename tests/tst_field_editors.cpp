@@ -393,7 +393,8 @@ void tst_FieldEditors::controlDesign_data()
     row("id16", "Label6", twips(240, 840, 855, 255), "Name:");
     row("id16", "Command2", twips(240, 1440, 975, 495), "Submit");
     row("id16", "Command3", twips(1680, 1440, 975, 495), "End id16");
-    row("id16", "Text3", twips(240, 1080, 2415, 285)); // in the frame, below its caption
+    // The window's own, drawn above the frame, below the frame's "Name:" caption.
+    row("id16", "Text3", twips(360, 3360, 2415, 285));
     row("bitmask", "Label1", twips(240, 120, 1215, 255), "Name:");
     row("bitmask", "Text1", twips(240, 360, 2775, 285));
     row("bitmask", "Label2", twips(240, 840, 1215, 255), "Offset:");
@@ -405,7 +406,7 @@ void tst_FieldEditors::controlDesign_data()
     row("bitmask", "Label6", twips(240, 840, 855, 255), "Name:");
     row("bitmask", "Command2", twips(240, 1440, 975, 495), "Submit");
     row("bitmask", "Command3", twips(1680, 1440, 975, 495), "End Bitmask32");
-    row("bitmask", "Text3", twips(240, 1080, 2415, 285));
+    row("bitmask", "Text3", twips(480, 3000, 2415, 285));
     row("reflexive", "Label1", twips(120, 120, 1215, 255), "Name:");
     row("reflexive", "Text1", twips(120, 360, 2775, 285));
     row("reflexive", "Label2", twips(120, 840, 1215, 255), "Offset:");
@@ -446,10 +447,16 @@ void tst_FieldEditors::controlDesign()
     } else if (auto *edit = qobject_cast<QLineEdit *>(widget)) {
         QCOMPARE(edit->text(), QString());
         QCOMPARE(edit->parentWidget()->childAt(edit->geometry().center()), edit);
-        // Every box of the options or bits belongs to their frame, as the
-        // accessibility tree shows them.
-        if (name == "Text3" || name == "Text4")
+        // The value box belongs to the frame; the name box to the window,
+        // drawn above the frame where the frame's "Name:" caption stands.
+        if (name == "Text4")
             QCOMPARE(edit->parentWidget()->objectName(), QString("Frame1"));
+        if (name == "Text3") {
+            QCOMPARE(edit->parentWidget(), editor);
+            QWidget *frame = control(editor, "Frame1");
+            QVERIFY(frame->geometry().contains(edit->geometry()));
+            QVERIFY(editor->children().indexOf(edit) > editor->children().indexOf(frame));
+        }
     } else {
         QCOMPARE(widget->property("title").toString(), caption);
     }
@@ -551,11 +558,11 @@ void tst_FieldEditors::accessibilityTree()
     }
     if (window == "frmMain")
         QCOMPARE(host->findChildren<QFrame *>(QRegularExpression("^Line\\d$")).size(), 3);
-    for (const char *box : {"Text3", "Text4"}) {
-        if (auto *edit = host->findChild<QLineEdit *>(box)) {
-            QAccessibleInterface *parent = QAccessible::queryAccessibleInterface(edit)->parent();
-            QCOMPARE(parent->object()->objectName(), QString("Frame1"));
-        }
+    // The option or bit value box is heard inside its frame; the name box,
+    // the window's own control drawn over the frame, is told apart by its name.
+    if (auto *edit = host->findChild<QLineEdit *>("Text4")) {
+        QAccessibleInterface *parent = QAccessible::queryAccessibleInterface(edit)->parent();
+        QCOMPARE(parent->object()->objectName(), QString("Frame1"));
     }
 }
 

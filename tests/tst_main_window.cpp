@@ -67,8 +67,8 @@ private slots:
     void designGeometry_data();
     void designGeometry();
     void fontsAndFrame();
-    void rulesDrawnAtEveryScale_data();
-    void rulesDrawnAtEveryScale();
+    void edgesDrawnAtEveryScale_data();
+    void edgesDrawnAtEveryScale();
     void tabOrder();
     void tabKeyGoesAround();
 
@@ -155,7 +155,7 @@ void tst_MainWindow::designGeometry_data()
         {"Option6", twips(120, 1680, 975, 255), "string32"},
         {"Option5", twips(120, 1920, 975, 255), "reflexive"},
         // Lines: a band of three pixels around the one drawn from point to
-        // point (rulesDrawnAtEveryScale).
+        // point (edgesDrawnAtEveryScale).
         {"Line1", QRect(0, 199, 272, 3), ""},
         {"Line3", QRect(272, 199, 248, 3), ""},
         {"Line2", QRect(271, -48, 3, 248), ""},
@@ -228,20 +228,21 @@ void tst_MainWindow::fontsAndFrame()
     QCOMPARE(control<QAction>(main, "mnuHelpA")->text(), QString("About"));
 }
 
-void tst_MainWindow::rulesDrawnAtEveryScale_data()
+void tst_MainWindow::edgesDrawnAtEveryScale_data()
 {
     QTest::addColumn<qreal>("scale");
     QTest::newRow("100 %") << 1.0;
     QTest::newRow("125 %") << 1.25;
+    QTest::newRow("133 %") << 4.0 / 3;
     QTest::newRow("150 %") << 1.5;
     QTest::newRow("175 %") << 1.75;
     QTest::newRow("200 %") << 2.0;
 }
 
-// The rules run from point to point at every scale: where the menu bar
-// leaves the client area at a fraction of a device pixel, a line widget only
-// one pixel high clipped its own line away.
-void tst_MainWindow::rulesDrawnAtEveryScale()
+// The rules, from point to point, and the text area's frame are drawn at
+// every scale. Where the client area or a line widget starts at a fraction
+// of a device pixel, a one-pixel edge on it was clipped away.
+void tst_MainWindow::edgesDrawnAtEveryScale()
 {
     QFETCH(qreal, scale);
 
@@ -254,18 +255,25 @@ void tst_MainWindow::rulesDrawnAtEveryScale()
     const auto pixels = [scale](int logical) {
         return std::pair{int(std::floor(logical * scale)) - 1, int(std::ceil((logical + 1) * scale)) + 1};
     };
-    const auto drawnIn = [&](std::pair<int, int> columns, std::pair<int, int> rows) {
+    // Whether a pixel darker than the window's background lies there.
+    const auto drawnIn = [&](std::pair<int, int> columns, std::pair<int, int> rows, int darkerThan) {
         for (int y = rows.first; y < rows.second; ++y)
             for (int x = columns.first; x < columns.second; ++x)
-                if (qGray(image.pixel(x, y)) < 100)
+                if (qGray(image.pixel(x, y)) < darkerThan)
                     return true;
         return false;
     };
+    constexpr int black = 100, frameGrey = 220;
     for (int x : {1, 136, 271, 273, 400, 518})
-        QVERIFY2(drawnIn(pixels(x), pixels(top + 200)),
+        QVERIFY2(drawnIn(pixels(x), pixels(top + 200), black),
                  qPrintable(QString("no rule above the text area at x %1").arg(x)));
     for (int y : {1, 100, 199})
-        QVERIFY2(drawnIn(pixels(272), pixels(top + y)), qPrintable(QString("no vertical rule at y %1").arg(y)));
+        QVERIFY2(drawnIn(pixels(272), pixels(top + y), black),
+                 qPrintable(QString("no vertical rule at y %1").arg(y)));
+    const QRect area = control(main, "txtWordProc")->geometry();
+    for (int x : {area.left() + 20, area.center().x()})
+        QVERIFY2(drawnIn(pixels(x), pixels(top + area.top()), frameGrey),
+                 qPrintable(QString("no top edge of the text area at x %1").arg(x)));
 }
 
 void tst_MainWindow::tabOrder()

@@ -64,7 +64,12 @@ frmMain::frmMain(QWidget *parent)
 {
     ui->setupUi(this);
     // The form's size is the client area; the menu bar comes on top of it.
-    resize(width(), height() + menuBar()->sizeHint().height());
+    // Its height is made a multiple of four, so that at every scale in
+    // quarter steps (125 %, 175 %) the client area starts on a whole device
+    // pixel: at a fraction, the one-pixel edges of the controls are clipped.
+    const int menuHeight = (menuBar()->sizeHint().height() + 3) / 4 * 4;
+    menuBar()->setFixedHeight(menuHeight);
+    resize(width(), height() + menuHeight);
     ui::useHeadingFace(ui->Label1);
     ui::useHeadingFace(ui->Label2);
 

@@ -141,6 +141,29 @@ def start_xvfb(size="1280x1024"):
     return server, ":" + number
 
 
+# The main window's Plugin frame, and a control's place in it.
+PLUGIN_FRAME = twips(4320, 120)
+
+
+def in_frame(left, top, width, height):
+    return [PLUGIN_FRAME[0] + left, PLUGIN_FRAME[1] + top, width, height]
+
+
+def start_plugin(session, main_origin):
+    """Types the tag code, presses Submit and opens the float editor."""
+    session.type_into(main_origin, in_frame(*twips(120, 240, 2295, 315)), "fog ")
+    session.click(main_origin, *twips(6480, 840, 975, 495))            # Submit
+    session.click(main_origin, *in_frame(*twips(120, 720, 735, 255)))  # Option1 "float"
+
+
+def finish_plugin(session, main_origin, float_origin):
+    """Submits the float entry "Cell Width" at 0x00, then End Plugin."""
+    session.type_into(float_origin, twips(240, 480, 2775, 285), "Cell Width")
+    session.type_into(float_origin, twips(240, 1200, 2775, 285), "0x00")
+    session.click(float_origin, *twips(960, 1680, 1095, 375))          # Submit
+    session.click(main_origin, *twips(6480, 1800, 975, 495))           # End Plugin
+
+
 def expected_plugin(fixtures):
     with open(os.path.join(fixtures, "example_plugin.txt"), encoding="ascii") as f:
         lines = f.read().split("\n")[:-1]
@@ -172,12 +195,7 @@ def main():
         if width != twips(7815)[0]:
             fail("main window is %d pixels wide, not %d" % (width, twips(7815)[0]))
         main_origin = session.client_origin(main_window, twips(7035)[0])
-        frame = twips(4320, 120)
-        in_frame = lambda l, t, w, h: [frame[0] + l, frame[1] + t, w, h]
-
-        session.type_into(main_origin, in_frame(*twips(120, 240, 2295, 315)), "fog ")
-        session.click(main_origin, *twips(6480, 840, 975, 495))            # Submit
-        session.click(main_origin, *in_frame(*twips(120, 720, 735, 255)))  # Option1 "float"
+        start_plugin(session, main_origin)
 
         float_window = session.find_window("Tagwright - Float")
         fx, fy, fw, fh = session.geometry(float_window)
@@ -188,11 +206,7 @@ def main():
             if session.icon_sizes(window) != program_icon_sizes():
                 fail("the %s window does not carry the program's icon: sizes %s"
                      % (title, sorted(session.icon_sizes(window))))
-        session.type_into(float_origin, twips(240, 480, 2775, 285), "Cell Width")
-        session.type_into(float_origin, twips(240, 1200, 2775, 285), "0x00")
-        session.click(float_origin, *twips(960, 1680, 1095, 375))          # Submit
-
-        session.click(main_origin, *twips(6480, 1800, 975, 495))           # End Plugin
+        finish_plugin(session, main_origin, float_origin)
 
         # Menu > Save As: click the menu's title, then Down and Return.
         session.xdotool("mousemove", "--sync", str(x + 20), str(y + (main_origin[1] - y) // 2))

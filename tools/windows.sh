@@ -60,6 +60,10 @@ wineserver -w
 # a test started would hold its output open after it ended.
 wineserver -p >/dev/null 2>&1
 wine cmd /c exit >/dev/null 2>&1 </dev/null
+# With no window manager on the X server, Wine draws the Windows frames itself.
+wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+# The calculator's fixed path holds the stand-in companion program.
+cp build-windows/start_recorder.exe "$WINEPREFIX/drive_c/windows/system32/calc.exe"
 done_step
 
 step "tests under Wine"

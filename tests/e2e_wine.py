@@ -1,0 +1,253 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""End-to-end test of the Windows program under Wine on a real X server,
+driven only from outside with xdotool, as e2e_x11 drives the Linux one. It
+runs tagwright.exe as handed out: unpacked from the zip into a folder whose
+name has spaces. Without a window manager Wine draws the Windows frames
+itself, so each window's X window is its whole frame, and the screenshot of
+it shows the frame as Windows draws it.
+
+Checked: the plugin written through the main window, an editor, End Plugin
+and Save As in Wine's file dialog, byte for byte; all 256 byte values with
+lone CR and LF through Load and Save As in the same dialog; the launch
+buttons starting the stand-in program minimised with the focus, with no
+arguments, in the program's working folder, once per click, the calculator
+at its fixed path and a missing program reported while the program lives
+on; the program ending only when its last window closes. One screenshot of
+each of the nine windows goes into SCREENSHOT_DIR.
+
+Needs DISPLAY (an X server with no window manager) and WINEPREFIX (a prefix
+that draws its own frames, Decorated=N, and whose
+C:\\windows\\system32\\calc.exe is the stand-in): tools/windows.sh provides both.
+
+Usage: e2e_wine.py FIXTURES_DIR STAND_IN_EXE ZIP SCREENSHOT_DIR
+"""
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+import time
+import zipfile
+
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
+from e2e_x11 import (Session, expected_plugin, fail, finish_plugin, in_frame,  # noqa: E402
+                     start_plugin, twips)
+
+
+def windows_path(path):
+    return subprocess.run(["winepath", "-w", path], capture_output=True, text=True,
+                          check=True).stdout.strip()
+
+
+class WineSession(Session):
+    def click(self, origin, left, top, width, height):
+        super().click(origin, left, top, width, height)
+        time.sleep(0.5)  # Wine takes longer to act on a click
+
+    def client_origin(self, window, client_width, client_height):
+        # Wine's frame: the same border left, right and bottom, the caption
+        # (and a main window's menu bar) above the client area.
+        x, y, width, height = self.geometry(window)
+        border = (width - client_width) // 2
+        return x + border, y + height - border - client_height
+
+    def screenshot(self, window, folder, name):
+        time.sleep(0.5)
+        path = os.path.join(folder, name + ".png")
+        result = subprocess.run(["import", "-window", window, path], env=self.env,
+                                capture_output=True, text=True)
+        if result.returncode != 0:
+            fail("screenshot of %s: %s" % (name, result.stderr.strip()))
+
+    def untitled_windows(self):
+        ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^$"], env=self.env,
+                             capture_output=True, text=True).stdout.split()
+        return {window for window in ids if self.geometry(window)[2] > 300}
+
+    def choose_file(self, main_window, main_origin, downs, path):
+        # Menu > Save As (one Down) or Load (two). Wine's file dialog has no
+        # title when the program gives none: it is the new large untitled window.
+        before = self.untitled_windows()
+        self.open_menu_item(main_window, main_origin, 20, downs)
+        wait_for(lambda: self.untitled_windows() - before, "the file dialog")
+        dialog = sorted(self.untitled_windows() - before)[-1]
+        dx, dy, dw, dh = self.geometry(dialog)
+        self.xdotool("mousemove", "--sync", str(dx + dw // 2), str(dy + dh // 2))
+        time.sleep(0.5)
+        # The dialog may open with the file last confirmed in its name box;
+        # Wine's edit box takes no Ctrl+A.
+        self.xdotool("key", "End", "shift+Home", "BackSpace")
+        self.xdotool("type", "--delay", "20", windows_path(path))
+        self.xdotool("key", "Return")
+
+    def close_and_wait(self, window, title):
+        self.close(window)
+        wait_for(lambda: not subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title], env=self.env,
+            capture_output=True, text=True).stdout.split(), "%s to close" % title)
+
+    def click_caption(self, window):
+        # A click on the title bar brings the window in front of the others.
+        x, y, width, _ = self.geometry(window)
+        self.xdotool("mousemove", "--sync", str(x + width - 80), str(y + 10))
+        self.xdotool("click", "1")
+        time.sleep(0.3)
+
+    def open_menu_item(self, main_window, main_origin, menu_left, downs):
+        self.click_caption(main_window)
+        menu_y = main_origin[1] - 10  # the menu bar lies just above the client area
+        self.xdotool("mousemove", "--sync", str(main_origin[0] + menu_left), str(menu_y))
+        self.xdotool("click", "1")
+        time.sleep(0.5)
+        self.xdotool("key", *(["Down"] * downs), "Return")
+
+
+def wait_for(predicate, what, seconds=20):
+    deadline = time.time() + seconds
+    while time.time() < deadline:
+        if predicate():
+            return
+        time.sleep(0.1)
+    fail("timed out waiting for " + what)
+
+
+def main():
+    fixtures, stand_in, package, screenshots = sys.argv[1:5]
+    if not os.environ.get("DISPLAY") or not os.environ.get("WINEPREFIX"):
+        fail("needs DISPLAY and WINEPREFIX; run tools/windows.sh")
+    if not os.path.exists(package):
+        fail("no %s; build the windows_zip target" % package)
+    os.makedirs(screenshots, exist_ok=True)
+    session = WineSession(os.environ["DISPLAY"])
+    work = tempfile.mkdtemp(prefix="tagwright wine ")
+    program = None
+    try:
+        # The zip as a user unpacks it, into a folder whose name has spaces,
+        # with stand-ins for two companion programs below it.
+        folder = os.path.join(work, "Program Files", "Tag wright")
+        with zipfile.ZipFile(package) as archive:
+            archive.extractall(folder)
+        program_folder = os.path.join(folder, "tagwright-windows-x64")
+        for companion in ("geurilla/guerilla.exe", "zev/ZEV.exe"):
+            os.makedirs(os.path.dirname(os.path.join(program_folder, companion)), exist_ok=True)
+            shutil.copy(stand_in, os.path.join(program_folder, companion))
+        cwd = os.path.join(work, "work folder")
+        os.makedirs(cwd)
+        log = os.path.join(work, "started.log")
+        env = dict(session.env, WINEDEBUG="-all", TAGWRIGHT_START_LOG=windows_path(log))
+        program = subprocess.Popen(["wine", os.path.join(program_folder, "tagwright.exe")],
+                                   env=env, cwd=cwd, stdout=subprocess.DEVNULL,
+                                   stderr=subprocess.DEVNULL)
+
+        main_window = session.find_window("Tagwright - Untitled")
+        main_origin = session.client_origin(main_window, *twips(7815, 7035))
+        session.screenshot(main_window, screenshots, "frmMain")
+
+        # The plugin: header, one float entry, the trailer, saved through the dialog.
+        start_plugin(session, main_origin)
+        float_window = session.find_window("Tagwright - Float")
+        float_origin = session.client_origin(float_window, *twips(3180, 2205))
+        if float_origin != tuple(twips(4770, 3900)):
+            fail("float window's client area at %s, not where designed" % (float_origin,))
+        session.screenshot(float_window, screenshots, "float")
+        finish_plugin(session, main_origin, float_origin)
+        # The float window covers the main window's menu bar here, and a click
+        # on the main window's title bar does not bring it forward under Wine
+        # without a window manager; so it closes first, and the program lives on.
+        session.close_and_wait(float_window, "Tagwright - Float")
+        if program.poll() is not None:
+            fail("the program ended when the float window closed")
+
+        target = os.path.join(work, "fog.xml")
+        session.choose_file(main_window, main_origin, 1, target)
+        wait_for(lambda: os.path.exists(target), "the saved file")
+        session.find_window("Tagwright - fog.xml")
+        with open(target, "rb") as f:
+            saved = f.read()
+        if saved != expected_plugin(fixtures):
+            fail("saved file differs:\n%r\nexpected:\n%r" % (saved, expected_plugin(fixtures)))
+
+        # Every byte value, lone CR and LF: Load, then Save As, unchanged.
+        every = bytes(range(256)) + b"a\rb\nc\r\n\n\r"
+        original = os.path.join(work, "every byte.xml")
+        copy = os.path.join(work, "every byte copy.xml")
+        with open(original, "wb") as f:
+            f.write(every)
+        session.choose_file(main_window, main_origin, 2, original)
+        session.find_window("Tagwright - every byte.xml")
+        session.choose_file(main_window, main_origin, 1, copy)
+        wait_for(lambda: os.path.exists(copy) and os.path.getsize(copy) >= len(every), "the copy")
+        with open(copy, "rb") as f:
+            if f.read() != every:
+                fail("the bytes did not come back unchanged through Load and Save As")
+
+        # The launch buttons: two clicks, two starts; the calculator; a missing program.
+        for left, top in ((1080, 1680), (1080, 1680), (3000, 1680), (120, 1680)):  # cmd3 cmd3 Command2 cmd2
+            session.click(main_origin, *twips(left, top, 975, 495))
+        here = windows_path(cwd)
+        expected = sorted(["guerilla.exe|0|%s|2" % here] * 2
+                          + ["ZEV.exe|0|%s|2" % here, "calc.exe|0|%s|2" % here])
+        started = lambda: open(log, encoding="utf-8").read().split() if os.path.exists(log) else []
+        wait_for(lambda: len(started()) >= 4, "four starts", 60)
+        lines = sorted(open(log, encoding="utf-8").read().splitlines())
+        if lines != expected:
+            fail("started %r, expected %r" % (lines, expected))
+        session.click(main_origin, *twips(1080, 2160, 975, 495))           # Command3: no hex editor
+        time.sleep(1)
+        message = session.find_window("Tagwright - fog.xml|Tagwright - every byte copy.xml")
+        session.screenshot(message, screenshots, "missing program message")
+        session.xdotool("key", "Return")
+        time.sleep(0.5)
+        if program.poll() is not None:
+            fail("the program ended after a missing companion program")
+
+        # The other windows, each shot with its frame; About first, while
+        # nothing covers the main window's menu bar.
+        session.open_menu_item(main_window, main_origin, 60, 1)            # Help > About
+        about = session.find_window("Tagwright - About")
+        session.screenshot(about, screenshots, "about")
+        session.close_and_wait(about, "Tagwright - About")  # it covers Show Tutorial
+        for option, (left, top, width, height), title, name in (
+                ("Option2", twips(120, 960, 855, 255), "Tagwright - Short", "short"),
+                ("Option6", twips(120, 1680, 975, 255), "Tagwright - string32", "frmstring"),
+                ("Option3", twips(120, 1200, 735, 255), "Tagwright - id16", "id16"),
+                ("Option4", twips(120, 1440, 1215, 255), "Tagwright - Bitmask32", "bitmask"),
+                ("Option5", twips(120, 1920, 975, 255), "Tagwright - reflexive", "reflexive")):
+            session.click(main_origin, *in_frame(left, top, width, height))
+            session.screenshot(session.find_window(title), screenshots, name)
+        session.click(main_origin, *twips(5160, 2640, 1335, 255))          # opt7 "Show Tutorial"
+        session.screenshot(session.find_window("How To Make Plugins"), screenshots, "tut")
+        subprocess.run(["import", "-window", "root", os.path.join(screenshots, "all windows.png")],
+                       env=session.env)
+
+        # Closing: the main window first, the program lives on; the last one ends it.
+        session.close(main_window)
+        time.sleep(1)
+        if program.poll() is not None:
+            fail("the program ended while other windows were open")
+        for title in ("Tagwright - Short", "Tagwright - string32",
+                      "Tagwright - id16", "Tagwright - Bitmask32", "Tagwright - reflexive",
+                      "How To Make Plugins"):
+            if program.poll() is not None:
+                fail("the program ended before %s was closed" % title)
+            session.close_and_wait(session.find_window(title), title)
+        try:
+            code = program.wait(timeout=20)
+        except subprocess.TimeoutExpired:
+            fail("the program is still running after its last window closed")
+        if code != 0:
+            fail("the program ended with exit code %d" % code)
+        shutil.rmtree(work)
+        print("PASS: the Windows program from the zip wrote, loaded and saved plugins, started "
+              "its companions and ended with its last window; screenshots in " + screenshots)
+    finally:
+        if program and program.poll() is None:
+            # What the screen showed when the test gave up, for the reader.
+            subprocess.run(["import", "-window", "root", os.path.join(screenshots, "at failure.png")],
+                           env=session.env)
+            program.kill()
+
+
+if __name__ == "__main__":
+    main()

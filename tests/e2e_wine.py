@@ -8,8 +8,9 @@ itself, so each window's X window is its whole frame, and the screenshot of
 it shows the frame as Windows draws it.
 
 Checked: the plugin written through the main window, an editor, End Plugin
-and Save As in Wine's file dialog, byte for byte; all 256 byte values with
-lone CR and LF through Load and Save As in the same dialog; the launch
+and Save As in Wine's file dialog, byte for byte, with the editor's Submit
+working while that dialog is open over the main window; all 256 byte values
+with lone CR and LF through Load and Save As in the same dialog; the launch
 buttons starting the stand-in program minimised with the focus, with no
 arguments, in the program's working folder, once per click, the calculator
 at its fixed path and a missing program reported while the program lives
@@ -31,8 +32,8 @@ import time
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_x11 import (Session, expected_plugin, fail, finish_plugin, in_frame,  # noqa: E402
-                     start_plugin, twips)
+from e2e_x11 import (Session, expected_plugin, fail, in_frame, start_plugin,  # noqa: E402
+                     twips)
 
 
 def windows_path(path):
@@ -151,7 +152,30 @@ def main():
         if float_origin != tuple(twips(4770, 3900)):
             fail("float window's client area at %s, not where designed" % (float_origin,))
         session.screenshot(float_window, screenshots, "float")
-        finish_plugin(session, main_origin, float_origin)
+        # The file dialog is modal over the main window alone: with Save As
+        # open, a click on the float editor's Submit still appends its entry,
+        # which the plugin saved below holds once; the cancelled dialog saves
+        # nothing. The float window covers the menu bar, so Save As is chosen
+        # by keyboard; the dialog then covers the float window, which is
+        # raised on the X server, as Wine without a window manager raises
+        # no window that is clicked.
+        session.type_into(float_origin, twips(240, 480, 2775, 285), "Cell Width")
+        session.type_into(float_origin, twips(240, 1200, 2775, 285), "0x00")
+        before = session.untitled_windows()
+        session.click_caption(main_window)
+        session.xdotool("key", "alt")
+        time.sleep(0.3)
+        session.xdotool("key", "Down", "Return")                          # Menu > Save As
+        wait_for(lambda: session.untitled_windows() - before, "the file dialog")
+        dialog = sorted(session.untitled_windows() - before)[-1]
+        session.xdotool("windowraise", float_window)
+        time.sleep(0.5)
+        session.click(float_origin, *twips(960, 1680, 1095, 375))          # Submit
+        session.click_caption(dialog)
+        session.xdotool("key", "Escape")
+        wait_for(lambda: dialog not in session.untitled_windows(), "the file dialog to close")
+        session.find_window("Tagwright - Untitled")
+        session.click(main_origin, *twips(6480, 1800, 975, 495))           # End Plugin
         # The float window covers the main window's menu bar here, and a click
         # on the main window's title bar does not bring it forward under Wine
         # without a window manager; so it closes first, and the program lives on.

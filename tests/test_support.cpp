@@ -125,28 +125,31 @@ QString frameFault(const QWidget *window)
     if (window->minimumSize() != window->maximumSize())
         return "the size is not fixed";
 #ifdef Q_OS_WIN
-    const QWidget *owner = window->parentWidget();
-    if (window->windowType() != Qt::Window || !owner || !owner->isWindow() || owner->isVisible())
-        return "not a normal window owned by a hidden window";
-    for (const QWidget *other : QApplication::topLevelWidgets())
-        if (other->isVisible() && other->windowType() == Qt::Window && other->parentWidget() != owner)
-            return other->objectName() + " has another owner";
+    constexpr Qt::WindowType type = Qt::Window; // the hidden owner keeps it off the taskbar
+#else
+    constexpr Qt::WindowType type = Qt::Tool;
+#endif
+    if (window->windowType() != type || window->parentWidget())
+        return "not a top-level window of its own";
+#ifdef Q_OS_WIN
     if (QGuiApplication::platformName() != QLatin1String("windows"))
         return {}; // no native windows, as with the offscreen platform
     const auto hwnd = reinterpret_cast<HWND>(window->winId());
+    const HWND owner = GetWindow(hwnd, GW_OWNER);
+    if (!owner || IsWindowVisible(owner) || QWidget::find(reinterpret_cast<WId>(owner)))
+        return "the native window is not owned by a hidden window outside Qt";
+    for (const QWidget *other : QApplication::topLevelWidgets())
+        if (other->isVisible() && other->windowType() == Qt::Window
+            && GetWindow(reinterpret_cast<HWND>(other->winId()), GW_OWNER) != owner)
+            return other->objectName() + " has another owner";
     const LONG_PTR style = GetWindowLongPtrW(hwnd, GWL_STYLE);
     const LONG_PTR exStyle = GetWindowLongPtrW(hwnd, GWL_EXSTYLE);
-    if (GetWindow(hwnd, GW_OWNER) != reinterpret_cast<HWND>(owner->winId()))
-        return "the native window is not owned by the hidden window";
     if (exStyle & (WS_EX_TOOLWINDOW | WS_EX_APPWINDOW))
         return "a tool window caption or a taskbar button is asked for";
     if ((style & WS_CAPTION) != WS_CAPTION || !(style & WS_SYSMENU))
         return "no title bar with a close button";
     if (style & (WS_THICKFRAME | WS_MINIMIZEBOX | WS_MAXIMIZEBOX))
         return "a resizable border or a minimise or maximise button";
-#else
-    if (window->windowType() != Qt::Tool || window->parentWidget())
-        return "not an ownerless tool window";
 #endif
     return {};
 }

@@ -12,7 +12,10 @@
 #include <algorithm>
 
 #ifdef Q_OS_WIN
-#include <QChildEvent>
+#include <QAbstractNativeEventFilter>
+#include <QByteArray>
+
+#include <windows.h>
 #endif
 
 namespace ui {
@@ -88,44 +91,58 @@ namespace {
 // On Windows a tool window gets a small caption and leaves the task switcher,
 // and an ownerless window gets a taskbar button. An owned top-level window has
 // neither: a normal caption and no taskbar button, in front of its owner. So
-// every window is owned by one hidden window that is never shown; windows with
-// the same owner have no order among them, and any can come in front of any
-// other.
+// every window is owned by one hidden native window that is never shown;
+// windows with the same owner have no order among them, and any can come in
+// front of any other.
 //
-// Qt never ends the program for owned windows, which it counts as secondary;
-// the owner ends it once the last of its windows has gone.
-class HiddenOwner : public QWidget {
+// The owner is the native window's alone: to Qt each window stays a
+// top-level window of its own, so a window-modal dialog blocks only the
+// window it belongs to, and the last window closed ends the program, as on
+// other systems. Qt sets a window's native owner from its transient parent,
+// none here, each time it shows the window, so the owner is set again while
+// the window is being shown, before it is visible and the taskbar sees it.
+HWND hiddenOwner()
+{
+    static const HWND owner = CreateWindowExW(0, L"STATIC", L"", WS_POPUP, 0, 0, 0, 0, nullptr,
+                                              nullptr, GetModuleHandleW(nullptr), nullptr);
+    return owner;
+}
+
+const char ownedProperty[] = "ownedByHiddenWindow";
+
+void setOwner(HWND window)
+{
+    if (GetWindow(window, GW_OWNER) != hiddenOwner())
+        SetWindowLongPtrW(window, GWLP_HWNDPARENT, reinterpret_cast<LONG_PTR>(hiddenOwner()));
+}
+
+class OwnerKeeper : public QAbstractNativeEventFilter {
 public:
-    HiddenOwner()
-        : QWidget(nullptr, Qt::Window)
+    bool nativeEventFilter(const QByteArray &, void *message, qintptr *) override
     {
-        setAttribute(Qt::WA_QuitOnClose, false);
-        winId(); // only a native window can own windows
-    }
-
-protected:
-    void childEvent(QChildEvent *event) override
-    {
-        if (event->removed() && !anyWindowVisible() && QGuiApplication::quitOnLastWindowClosed())
-            QCoreApplication::quit(); // does nothing outside the event loop
-    }
-
-private:
-    bool anyWindowVisible() const
-    {
-        for (const QObject *child : children())
-            if (child->isWidgetType() && static_cast<const QWidget *>(child)->isVisible())
-                return true;
+        const MSG *msg = static_cast<const MSG *>(message);
+        if (msg->message == WM_SHOWWINDOW && msg->wParam) {
+            const QWidget *window = QWidget::find(reinterpret_cast<WId>(msg->hwnd));
+            if (window && window->property(ownedProperty).toBool())
+                setOwner(msg->hwnd);
+        }
         return false;
     }
 };
 
-QWidget *hiddenOwner()
+// Only the system's own windows can be owned; other platforms, such as the
+// offscreen one, have none.
+void giveHiddenOwner(QWidget *window)
 {
-    static QPointer<QWidget> owner;
-    if (!owner)
-        owner = new HiddenOwner;
-    return owner;
+    if (QGuiApplication::platformName() != QLatin1String("windows"))
+        return;
+    [[maybe_unused]] static OwnerKeeper *const keeper = [] {
+        auto *filter = new OwnerKeeper;
+        QCoreApplication::instance()->installNativeEventFilter(filter);
+        return filter;
+    }();
+    window->setProperty(ownedProperty, true);
+    setOwner(reinterpret_cast<HWND>(window->winId()));
 }
 
 constexpr Qt::WindowType frameType = Qt::Window;
@@ -144,7 +161,7 @@ void prepareWindow(QWidget *window)
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                            | Qt::MSWindowsFixedSizeDialogHint);
 #ifdef Q_OS_WIN
-    window->setParent(hiddenOwner(), window->windowFlags());
+    giveHiddenOwner(window);
 #endif
     window->setFixedSize(window->size());
 

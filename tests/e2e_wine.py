@@ -64,7 +64,16 @@ class WineSession(Session):
     def untitled_windows(self):
         ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^$"], env=self.env,
                              capture_output=True, text=True).stdout.split()
-        return {window for window in ids if self.geometry(window)[2] > 300}
+        # A window may go between the search and the look at its size.
+        large = set()
+        for window in ids:
+            size = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
+                                  env=self.env, capture_output=True, text=True)
+            if size.returncode == 0 and "WIDTH=" in size.stdout:
+                width = int(size.stdout.split("WIDTH=")[1].split()[0])
+                if width > 300:
+                    large.add(window)
+        return large
 
     def choose_file(self, main_window, main_origin, downs, path):
         # Menu > Save As (one Down) or Load (two). Wine's file dialog has no

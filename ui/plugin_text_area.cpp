@@ -64,14 +64,14 @@ std::string PluginTextArea::takePluginText()
 {
     // Every write sets Scintilla's save point, so an unmodified document
     // still holds exactly the text last written; undoing back to it counts.
-    if (!heldIsCurrent || SendScintilla(SCI_GETMODIFY)) {
+    // A text lent out and never written back is held no more.
+    if (lentData || SendScintilla(SCI_GETMODIFY)) {
         held.clear();
         held.reserve(textView().size() + fragmentRoom);
         held.assign(textView());
     } else {
         reserveFragmentRoom(held);
     }
-    heldIsCurrent = false;
     lentData = held.data();
     lentSize = held.size();
     return std::exchange(held, {});
@@ -124,7 +124,6 @@ void PluginTextArea::setPluginText(std::string text)
     if (!appends)
         reserveFragmentRoom(text);
     held = std::move(text);
-    heldIsCurrent = true;
 }
 
 bool PluginTextArea::focusNextPrevChild(bool next)

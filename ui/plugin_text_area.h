@@ -50,9 +50,9 @@ protected:
 private:
     bool appendsToLent(const std::string &text) const;
 
-    // The text as last written, while the document still holds it.
+    // The text as last written, while the document still holds it and it
+    // is not lent out.
     std::string held;
-    bool heldIsCurrent = true;
     // The buffer takePluginText handed out, until it comes back.
     const char *lentData = nullptr;
     std::size_t lentSize = 0;

@@ -8,6 +8,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QtEndian>
 
 #ifdef Q_OS_WIN
 #include <windows.h>
@@ -20,6 +21,27 @@ namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("platform", text); }
 
+// Whether file is a program for 32-bit x86 Windows: a PE image whose file
+// header names the i386 machine.
+bool isWindows32BitProgram(const QString &file)
+{
+    constexpr qint64 dosHeaderSize = 64;
+    constexpr qint64 peOffsetField = 0x3c;
+    constexpr quint16 i386Machine = 0x014c;
+    QFile image(file);
+    if (!image.open(QIODevice::ReadOnly))
+        return false;
+    const QByteArray dosHeader = image.read(dosHeaderSize);
+    if (dosHeader.size() != dosHeaderSize || !dosHeader.startsWith("MZ"))
+        return false;
+    const quint32 peOffset = qFromLittleEndian<quint32>(dosHeader.constData() + peOffsetField);
+    if (!image.seek(peOffset))
+        return false;
+    const QByteArray signature = image.read(6); // "PE\0\0", then the machine
+    return signature.size() == 6 && signature.startsWith(QByteArrayView("PE\0\0", 4))
+        && qFromLittleEndian<quint16>(signature.constData() + 4) == i386Machine;
+}
+
 } // namespace
 
 #ifdef Q_OS_WIN
@@ -29,11 +51,32 @@ QString applicationFolder()
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
 }
 
+namespace {
+
+// 64-bit Windows runs 32-bit programs through its WOW64 layer, whose own
+// ntdll.dll lies in the WOW64 system folder. A Windows without the layer
+// has no such folder, or no such file in it. (This program is 64-bit.)
+bool runs32BitPrograms()
+{
+    wchar_t folder[MAX_PATH];
+    const UINT length = GetSystemWow64DirectoryW(folder, MAX_PATH);
+    return length > 0 && length < MAX_PATH
+        && QFileInfo(QString::fromWCharArray(folder, int(length)) + QStringLiteral("\\ntdll.dll")).isFile();
+}
+
+} // namespace
+
 std::optional<StartFailure> startProgram(const QString &folder, const QString &path)
 {
     const QString file = folder + path;
     if (!QFileInfo(file).isFile())
         return StartFailure{file, tr("There is no file at this path."), {}, !QFileInfo::exists(file)};
+    // Such a program would be accepted and then fail before its first
+    // instruction, with nothing said.
+    if (isWindows32BitProgram(file) && !runs32BitPrograms())
+        return StartFailure{
+            file, tr("This is a 32-bit Windows program, and this Windows has no 32-bit subsystem (WOW64) to run it."),
+            {}, false};
     QProcess process;
     process.setProgram(file);
     // The new program's window opens minimised and activated.
@@ -79,12 +122,16 @@ QString findIgnoringCase(QString folder, const QString &relative)
     return folder;
 }
 
+QString winePrefix()
+{
+    const QString prefix = qEnvironmentVariable("WINEPREFIX");
+    return prefix.isEmpty() ? QDir::homePath() + QStringLiteral("/.wine") : prefix;
+}
+
 // Where a Windows path lies for Wine.
 QString wineLocation(const QRegularExpressionMatch &windowsPath)
 {
-    QString prefix = qEnvironmentVariable("WINEPREFIX");
-    if (prefix.isEmpty())
-        prefix = QDir::homePath() + QStringLiteral("/.wine");
+    const QString prefix = winePrefix();
     const QString drive = windowsPath.captured(1).toLower();
     const QString root = drive == QLatin1String("c")
         ? prefix + QStringLiteral("/drive_c")
@@ -128,6 +175,33 @@ QString noWine()
     return tr("Wine, which runs Windows programs here, is not installed (no \"wine\" on PATH).");
 }
 
+QString inWinePrefix(const QString &windowsPath)
+{
+    return wineLocation(windowsDrivePath().match(windowsPath));
+}
+
+// Wine runs 32-bit programs only where it has a 32-bit Windows system, which
+// it keeps in the prefix's WOW64 system folder, as 64-bit Windows does. A
+// prefix not made yet tells nothing: Wine makes it at its first start.
+bool wineRuns32BitPrograms()
+{
+    return !QFileInfo(inWinePrefix(QStringLiteral("C:\\windows"))).isDir()
+        || QFileInfo(inWinePrefix(QStringLiteral("C:\\windows\\syswow64\\ntdll.dll"))).isFile();
+}
+
+// How Wine would start file, or why it cannot.
+Resolution throughWine(const QString &wine, const QString &file, const QString &argument, StartFailure failure)
+{
+    if (isWindows32BitProgram(file) && !wineRuns32BitPrograms()) {
+        failure.reason = tr("This is a 32-bit Windows program, and Wine here runs only 64-bit ones: "
+                            "its prefix %1 has no 32-bit Windows system. "
+                            "On Debian, the package wine32 (for i386) adds one.")
+                             .arg(winePrefix());
+        return {std::nullopt, failure};
+    }
+    return {Launch{wine, {argument}}, failure};
+}
+
 } // namespace
 
 QString applicationFolder()
@@ -157,8 +231,8 @@ Resolution resolveLaunch(const QString &folder, const QString &path)
             failure.reason = problem.isEmpty() ? noWine() : noWine() + QLatin1Char(' ') + problem;
         else if (!problem.isEmpty())
             failure.reason = problem;
-        else
-            result.launch = Launch{wine, {path}}; // Wine is given the path as written
+        else // Wine is given the path as written
+            return throughWine(wine, failure.wineLocation, path, failure);
         return result;
     }
 
@@ -172,7 +246,7 @@ Resolution resolveLaunch(const QString &folder, const QString &path)
         if (wine.isEmpty())
             failure.reason = tr("This is a Windows program. ") + noWine();
         else
-            result.launch = Launch{wine, {file}};
+            return throughWine(wine, file, file, failure);
         return result;
     }
     if (!QFileInfo(file).isExecutable()) {

@@ -13,8 +13,8 @@ working while that dialog is open over the main window; all 256 byte values
 with lone CR and LF through Load and Save As in the same dialog; the launch
 buttons starting the stand-in program minimised with the focus, with no
 arguments, in the program's working folder, once per click, the calculator
-at its fixed path and a missing program reported while the program lives
-on; the program ending only when its last window closes. One screenshot of
+at its fixed path, a missing program and a 32-bit one that this Wine cannot
+run reported while the program lives on; the program ending only when its last window closes. One screenshot of
 each of the nine windows goes into SCREENSHOT_DIR.
 
 Needs DISPLAY (an X server with no window manager) and WINEPREFIX (a prefix
@@ -24,7 +24,9 @@ C:\\windows\\system32\\calc.exe is the stand-in): tools/windows.sh provides both
 Usage: e2e_wine.py FIXTURES_DIR STAND_IN_EXE ZIP SCREENSHOT_DIR
 """
 import os
+import re
 import shutil
+import struct
 import subprocess
 import sys
 import tempfile
@@ -34,6 +36,24 @@ import zipfile
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_x11 import (Session, expected_plugin, fail, in_frame, start_plugin,  # noqa: E402
                      twips)
+
+
+def windows_32bit_program():
+    """A minimal program for 32-bit x86 Windows that returns 42 at once."""
+    alignment = 0x200
+    dos_header = bytearray(64)
+    dos_header[0:2] = b"MZ"
+    struct.pack_into("<I", dos_header, 0x3c, len(dos_header))
+    file_header = struct.pack("<HHIIIHH", 0x14c, 1, 0, 0, 0, 224, 0x0103)  # i386, one section
+    optional_header = struct.pack(
+        "<HBBIIIIIIIIIHHHHHHIIIIHHIIIIII", 0x10b, 1, 0, alignment, 0, 0, 0x1000, 0x1000, 0x2000,
+        0x400000, 0x1000, alignment, 4, 0, 0, 0, 4, 0, 0, 0x2000, alignment, 0, 3, 0,
+        0x100000, 0x1000, 0x100000, 0x1000, 0, 16) + bytes(16 * 8)
+    section = struct.pack("<8sIIIIIIHHI", b".text", 0x1000, 0x1000, alignment, alignment,
+                          0, 0, 0, 0, 0x60000020)
+    headers = bytes(dos_header) + b"PE\0\0" + file_header + optional_header + section
+    code = bytes([0xB8, 42, 0, 0, 0, 0xC3])  # mov eax, 42; ret
+    return headers.ljust(alignment, b"\0") + code.ljust(alignment, b"\0")
 
 
 def windows_path(path):
@@ -74,6 +94,25 @@ class WineSession(Session):
                 if width > 300:
                     large.add(window)
         return large
+
+    def message_window(self, main_window):
+        """The message box over main_window: a window of the same title."""
+        title = self.xdotool("getwindowname", main_window).strip()
+        found = []
+
+        def shown():
+            ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(title)],
+                                 env=self.env, capture_output=True, text=True).stdout.split()
+            found[:] = [window for window in ids if window != main_window]
+            return found
+        wait_for(shown, "a message over %r" % title, 10)
+        return found[-1]
+
+    def dismiss(self, message):
+        self.xdotool("key", "Return")
+        wait_for(lambda: message not in subprocess.run(
+            ["xdotool", "search", "--onlyvisible", "--name", "."], env=self.env,
+            capture_output=True, text=True).stdout.split(), "the message to close")
 
     def choose_file(self, main_window, main_origin, downs, path):
         # Menu > Save As (one Down) or Load (two). Wine's file dialog has no
@@ -227,13 +266,26 @@ def main():
         if lines != expected:
             fail("started %r, expected %r" % (lines, expected))
         session.click(main_origin, *twips(1080, 2160, 975, 495))           # Command3: no hex editor
-        time.sleep(1)
-        message = session.find_window("Tagwright - fog.xml|Tagwright - every byte copy.xml")
+        message = session.message_window(main_window)
         session.screenshot(message, screenshots, "missing program message")
-        session.xdotool("key", "Return")
-        time.sleep(0.5)
+        session.dismiss(message)
         if program.poll() is not None:
             fail("the program ended after a missing companion program")
+        # A 32-bit ORX: where the prefix has no 32-bit Windows system (Wine
+        # built for 64-bit alone), the start would fail in silence, so the
+        # user is told instead.
+        orx = os.path.join(program_folder, "orx", "Orexar.exe")
+        os.makedirs(os.path.dirname(orx))
+        with open(orx, "wb") as f:
+            f.write(windows_32bit_program())
+        wow64 = os.path.join(os.environ["WINEPREFIX"], "drive_c", "windows", "syswow64", "ntdll.dll")
+        if not os.path.exists(wow64):
+            session.click(main_origin, *twips(2040, 1680, 975, 495))       # Command1
+            message = session.message_window(main_window)
+            session.screenshot(message, screenshots, "32-bit program message")
+            session.dismiss(message)
+            if program.poll() is not None:
+                fail("the program ended after a 32-bit companion program")
 
         # The other windows, each shot with its frame; About first, while
         # nothing covers the main window's menu bar.

@@ -36,6 +36,20 @@ QByteArray loggingStandIn(const QString &log)
         + "'\n";
 }
 
+// The start of a Windows program image for the given machine: the DOS
+// header pointing at the PE signature and the machine field after it.
+QByteArray windowsProgramHeader(quint16 machine)
+{
+    QByteArray image(64, '\0');
+    image[0] = 'M';
+    image[1] = 'Z';
+    image[0x3c] = 64; // where the PE header begins
+    image += QByteArray("PE\0\0", 4);
+    image += char(machine & 0xff);
+    image += char(machine >> 8);
+    return image + QByteArray(18, '\0');
+}
+
 QStringList loggedLines(const QString &log)
 {
     QFile file(log);
@@ -56,6 +70,8 @@ private slots:
     void applicationFolderIsWhereTheProgramWasStarted();
     void resolution_data();
     void resolution();
+    void thirtyTwoBitWindowsProgram_data();
+    void thirtyTwoBitWindowsProgram();
     void everyButtonStartsItsProgramOncePerClick();
     void desktopCalculatorStandsIn();
     void failureIsReported_data();
@@ -216,6 +232,57 @@ void tst_ToolLauncher::resolution()
         QVERIFY2(resolution.launch, qPrintable(failure.reason));
         QCOMPARE(resolution.launch->program, wine);
         QCOMPARE(resolution.launch->arguments, QStringList{folder.isEmpty() ? path : inRoot(lookedAt)});
+    }
+}
+
+void tst_ToolLauncher::thirtyTwoBitWindowsProgram_data()
+{
+    QTest::addColumn<QString>("path");    // below the tools folder, or a Windows path
+    QTest::addColumn<quint16>("machine"); // of the program there
+    QTest::addColumn<QString>("prefix");  // "none" (not made yet), "64-bit", or "32-bit too"
+    QTest::addColumn<bool>("runs");
+
+    const quint16 i386 = 0x014c, amd64 = 0x8664;
+    const QString calc = "C:\\WINDOWS\\system32\\calc.exe";
+    QTest::newRow("32-bit companion, 64-bit Wine") << "\\orx\\Orexar.exe" << i386 << "64-bit" << false;
+    QTest::newRow("32-bit Windows path, 64-bit Wine") << calc << i386 << "64-bit" << false;
+    QTest::newRow("32-bit companion, Wine with 32-bit Windows") << "\\orx\\Orexar.exe" << i386 << "32-bit too"
+                                                                << true;
+    QTest::newRow("32-bit companion, prefix not made yet") << "\\orx\\Orexar.exe" << i386 << "none" << true;
+    QTest::newRow("64-bit companion, 64-bit Wine") << "\\orx\\Orexar.exe" << amd64 << "64-bit" << true;
+}
+
+// A 32-bit Windows program is refused, saying why, where Wine's prefix holds
+// no 32-bit Windows system: Wine would accept it and then fail in silence.
+void tst_ToolLauncher::thirtyTwoBitWindowsProgram()
+{
+    QFETCH(QString, path);
+    QFETCH(quint16, machine);
+    QFETCH(QString, prefix);
+    QFETCH(bool, runs);
+
+    const QString tools = root() + "/tools";
+    const QString windows = root() + "/wine prefix/drive_c/windows";
+    writeFile(tools + "/orx/Orexar.exe", windowsProgramHeader(machine), false);
+    if (prefix == "none")
+        QVERIFY(!QFileInfo::exists(windows));
+    else
+        writeFile(windows + "/system32/calc.exe", windowsProgramHeader(machine), false);
+    if (prefix == "32-bit too")
+        writeFile(windows + "/SysWOW64/ntdll.dll", windowsProgramHeader(0x014c), false);
+    const QString wine = onPath("wine", "#!/bin/sh\n");
+
+    const bool windowsPath = path.startsWith("C:");
+    const platform::Resolution resolution = platform::resolveLaunch(windowsPath ? QString() : tools, path);
+    if (runs) {
+        QVERIFY2(resolution.launch, qPrintable(resolution.failure.reason));
+        QCOMPARE(resolution.launch->program, wine);
+    } else {
+        QVERIFY(!resolution.launch);
+        QVERIFY2(resolution.failure.reason.startsWith("This is a 32-bit Windows program, and Wine here runs "
+                                                      "only 64-bit ones: its prefix "
+                                                      + root() + "/wine prefix"),
+                 qPrintable(resolution.failure.reason));
     }
 }
 

@@ -7,7 +7,7 @@ name has spaces. Without a window manager Wine draws the Windows frames
 itself, so each window's X window is its whole frame, and the screenshot of
 it shows the frame as Windows draws it.
 
-Checked: the plugin written through the main window, an editor, End Plugin
+Checked: the program's icon and version details in tagwright.exe; the plugin written through the main window, an editor, End Plugin
 and Save As in Wine's file dialog, byte for byte, with the editor's Submit
 working while that dialog is open over the main window; all 256 byte values
 with lone CR and LF through Load and Save As in the same dialog; the launch
@@ -54,6 +54,24 @@ def windows_32bit_program():
     headers = bytes(dos_header) + b"PE\0\0" + file_header + optional_header + section
     code = bytes([0xB8, 42, 0, 0, 0, 0xC3])  # mov eax, 42; ret
     return headers.ljust(alignment, b"\0") + code.ljust(alignment, b"\0")
+
+
+def resource_types(image):
+    """The type numbers in the resource directory of a PE image."""
+    pe = struct.unpack_from("<I", image, 0x3c)[0]
+    sections, optional_size = struct.unpack_from("<H12xH", image, pe + 6)
+    optional = pe + 24
+    directories = optional + (112 if struct.unpack_from("<H", image, optional)[0] == 0x20b else 96)
+    resources_rva = struct.unpack_from("<I", image, directories + 2 * 8)[0]
+    for index in range(sections):
+        header = optional + optional_size + 40 * index
+        size, rva, _, raw = struct.unpack_from("<IIII", image, header + 8)
+        if rva <= resources_rva < rva + size:
+            root = raw + resources_rva - rva
+            named, numbered = struct.unpack_from("<HH", image, root + 12)
+            return {struct.unpack_from("<I", image, root + 16 + 8 * entry)[0]
+                    for entry in range(named, named + numbered)}
+    return set()
 
 
 def windows_path(path):
@@ -178,6 +196,12 @@ def main():
         with zipfile.ZipFile(package) as archive:
             archive.extractall(folder)
         program_folder = os.path.join(folder, "tagwright-windows-x64")
+        # Explorer shows the program's own icon and its version details.
+        with open(os.path.join(program_folder, "tagwright.exe"), "rb") as f:
+            types = resource_types(f.read())
+        rt_group_icon, rt_version = 14, 16
+        if not {rt_group_icon, rt_version} <= types:
+            fail("tagwright.exe has no icon or no version resource (resource types %r)" % sorted(types))
         for companion in ("geurilla/guerilla.exe", "zev/ZEV.exe"):
             os.makedirs(os.path.dirname(os.path.join(program_folder, companion)), exist_ok=True)
             shutil.copy(stand_in, os.path.join(program_folder, companion))

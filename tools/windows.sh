@@ -54,8 +54,23 @@ xvfb=$!
 exec 3>&-
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
-wineboot -i >"$work/wineboot.log" 2>&1 || { cat "$work/wineboot.log" >&2; exit 1; }
-wineserver -w
+# Making a prefix now and then fails on a busy machine ("could not load
+# kernel32.dll": the boot timed out and left the prefix half made); a new
+# prefix then works.
+for attempt in 1 2 3; do
+    if wineboot -i >"$work/wineboot.log" 2>&1 && wineserver -w \
+            && [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]; then
+        break
+    fi
+    cat "$work/wineboot.log" >&2
+    wineserver -k 2>/dev/null || true
+    rm -rf "$WINEPREFIX"
+    if [ "$attempt" = 3 ]; then
+        echo "windows: no Wine prefix could be made" >&2
+        exit 1
+    fi
+    echo "windows: making the Wine prefix failed; trying again with a new one" >&2
+done
 # One server and Wine's own services for the whole run, started here: those
 # a test started would hold its output open after it ended.
 wineserver -p >/dev/null 2>&1

@@ -5,8 +5,9 @@
 Run inside a session bus of its own (dbus-run-session): starts Xvfb, the
 accessibility bus and the built program with Qt's AT-SPI bridge on, opens
 windows through their controls' accessible actions as a screen reader user
-would, and checks the roles and names in the tree and that a press is
-announced once with its fragment.
+would, and checks the roles and names in the tree, that a client's toggle of
+an option shows its window, and that a press is announced once with its
+fragment.
 
 Usage: dbus-run-session -- a11y_atspi.py TAGWRIGHT_BINARY
 """
@@ -147,7 +148,24 @@ def main():
             fail("End Plugin was announced as %r" % (announced,))
         if text.queryText().characterCount != len(TRAILER):
             fail("the text area reports %d characters" % text.queryText().characterCount)
-        print("PASS: windows, names and the tree as a screen reader finds them; a press is heard once")
+
+        # A client's own action on an option, as a switch or voice control
+        # user works it, shows the option's window as a click does.
+        for option, title in (("float", "Tagwright - Float"), ("short", "Tagwright - Short"),
+                              ("string32", "Tagwright - string32"),
+                              ("reflexive", "Tagwright - reflexive"),
+                              ("Show Tutorial", "How To Make Plugins")):
+            node = find(main_window, "radio button", option)
+            if node is None:
+                fail("no radio button named %r" % option)
+            action = node.queryAction()
+            names = [action.getName(i) for i in range(action.nActions)]
+            if "Toggle" not in names:
+                fail("%s offers the actions %s, no Toggle" % (option, names))
+            action.doAction(names.index("Toggle"))
+            window(app, title, 10)
+        print("PASS: windows, names and the tree as a screen reader finds them; a press is heard "
+              "once; a client's toggle shows an option's window")
     finally:
         if program and program.poll() is None:
             program.kill()

@@ -5,6 +5,7 @@
 #include "plugin_text_area.h"
 
 #include <QAccessible>
+#include <QAbstractButton>
 #include <QAccessibleWidget>
 #include <QComboBox>
 #include <QFrame>
@@ -111,6 +112,66 @@ private:
     QComboBox *combo() const { return static_cast<QComboBox *>(widget()); }
 };
 
+// An option button that the program acts on when it is clicked. Qt's own
+// interface offers clients a toggle action alone, which checks the button
+// without the click: a client's toggle selected an option without showing its
+// window. Here the toggle clicks the button, as the mouse and the space bar do.
+class ClickedOptionAccessible : public QAccessibleWidget {
+public:
+    explicit ClickedOptionAccessible(QAbstractButton *option)
+        : QAccessibleWidget(option, QAccessible::RadioButton)
+    {
+    }
+
+    QString text(QAccessible::Text type) const override
+    {
+        // Qt's widget interface would name it after its frame.
+        if (type != QAccessible::Name)
+            return QAccessibleWidget::text(type);
+        if (!option()->accessibleName().isEmpty())
+            return option()->accessibleName();
+        // The caption as heard: a single "&" marks the mnemonic, "&&" is an "&".
+        QString caption = option()->text();
+        for (qsizetype at = caption.indexOf(QLatin1Char('&')); at >= 0;
+             at = caption.indexOf(QLatin1Char('&'), at + 1))
+            caption.remove(at, 1);
+        return caption;
+    }
+
+    QAccessible::State state() const override
+    {
+        QAccessible::State state = QAccessibleWidget::state();
+        state.checkable = true;
+        state.checked = option()->isChecked();
+        return state;
+    }
+
+    QStringList actionNames() const override
+    {
+        return QStringList{toggleAction()} << QAccessibleWidget::actionNames();
+    }
+
+    void doAction(const QString &actionName) override
+    {
+        if (actionName == toggleAction() || actionName == pressAction())
+            option()->click();
+        else
+            QAccessibleWidget::doAction(actionName);
+    }
+
+private:
+    QAbstractButton *option() const { return static_cast<QAbstractButton *>(widget()); }
+};
+
+// Qt's own interfaces come first for its classes, so a control's own one is
+// put in place of whatever interface it has by now.
+void replaceInterface(QWidget *control, QAccessibleInterface *replacement)
+{
+    if (QAccessibleInterface *current = QAccessible::queryAccessibleInterface(control))
+        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(current));
+    QAccessible::registerAccessibleInterface(replacement);
+}
+
 QAccessibleInterface *factory(const QString &className, QObject *object)
 {
     if (!object || !object->isWidgetType())
@@ -140,11 +201,12 @@ void installAccessibility()
 
 void announceByName(QComboBox *chooser)
 {
-    // Qt's own interface for a combo box comes first for its class, so the
-    // chooser's is put in place of whatever interface it has by now.
-    if (QAccessibleInterface *current = QAccessible::queryAccessibleInterface(chooser))
-        QAccessible::deleteAccessibleInterface(QAccessible::uniqueId(current));
-    QAccessible::registerAccessibleInterface(new NamedComboAccessible(chooser));
+    replaceInterface(chooser, new NamedComboAccessible(chooser));
+}
+
+void toggleByClick(QAbstractButton *option)
+{
+    replaceInterface(option, new ClickedOptionAccessible(option));
 }
 
 } // namespace ui

@@ -2,6 +2,7 @@
 // How the program's windows and controls appear to assistive technology.
 #pragma once
 
+class QAbstractButton;
 class QComboBox;
 
 namespace ui {
@@ -17,5 +18,9 @@ void installAccessibility();
 // given as its value (Qt on Linux announces the text as the name). Called
 // once the chooser has its accessible name.
 void announceByName(QComboBox *chooser);
+
+// Has a client's toggle action on an option button click it, so that what
+// the program does on a click happens (Qt's own toggle only checks it).
+void toggleByClick(QAbstractButton *option);
 
 } // namespace ui

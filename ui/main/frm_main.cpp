@@ -25,10 +25,12 @@
 namespace {
 
 // A click leaves an option selected (a selected one stays so) and shows its
-// window, made with the arguments when it is made.
+// window, made with the arguments when it is made. An assistive client's
+// toggle is such a click.
 template <class Window, class... Arguments>
 void showOnClick(QRadioButton *option, QObject *context, Arguments... arguments)
 {
+    ui::toggleByClick(option);
     QObject::connect(option, &QRadioButton::clicked, context,
                      [arguments...] { ui::showWindow<Window>(arguments...); });
 }

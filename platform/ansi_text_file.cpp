@@ -6,12 +6,17 @@
 #include <QFileInfo>
 #include <QSaveFile>
 
+#include <system_error>
+
 #ifdef Q_OS_UNIX
 #include <cerrno>
-#include <system_error>
 
 #include <sys/stat.h>
 #include <unistd.h>
+#endif
+#ifdef Q_OS_WIN
+#include <io.h>
+#include <windows.h>
 #endif
 
 namespace platform {
@@ -26,7 +31,9 @@ QString tr(const char *text)
 // Writes bytes from the start of the file and ends the file after them;
 // succeeds once they are all on the disk. The file is unbuffered, so that a
 // full disk fails the write itself and not a flush after it, and the sync
-// shows what a file system that allocates lazily would report only later.
+// (fsync, or FlushFileBuffers on Windows) shows what a file system that
+// allocates lazily would report only later, and has the bytes on the disk
+// before the old file is replaced.
 std::optional<QString> writeWhole(QFileDevice &file, std::string_view bytes)
 {
     const auto size = qint64(bytes.size());
@@ -43,6 +50,10 @@ std::optional<QString> writeWhole(QFileDevice &file, std::string_view bytes)
 #ifdef Q_OS_UNIX
     if (::fsync(file.handle()) != 0)
         return QString::fromStdString(std::generic_category().message(errno));
+#elif defined(Q_OS_WIN)
+    const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(file.handle()));
+    if (handle == INVALID_HANDLE_VALUE || !::FlushFileBuffers(handle))
+        return QString::fromStdString(std::system_category().message(int(::GetLastError())));
 #endif
     return std::nullopt;
 }

@@ -70,11 +70,6 @@ void chooseInDialog(QFileDialog *dialog, const QString &path)
         QTest::keyClick(name, Qt::Key_Delete);
         QTest::keyClicks(name, file.fileName());
         QTest::qWait(tries * 10);
-        // The name's completion list may have opened over the dialog. A
-        // click elsewhere then only closes it (the offscreen platform does
-        // not pass that click on, as X11 does), so Escape closes it first.
-        if (QWidget *popup = QApplication::activePopupWidget())
-            QTest::keyClick(popup, Qt::Key_Escape);
         if (name->text() == file.fileName())
             QTest::mouseClick(confirm, Qt::LeftButton);
     }

@@ -4,6 +4,9 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QItemSelectionModel>
+#include <QLineEdit>
+#include <QListView>
 #include <QScopeGuard>
 #include <QStringList>
 
@@ -64,6 +67,18 @@ bool CommonDialog::show(bool save)
     // It opens at the file last confirmed, in either dialog.
     if (!chosenPath.isEmpty())
         dialog->selectFile(chosenPath);
+    // Qt's own dialog takes an emptied name box for its folder and selects
+    // the folder; the next name typed is then a second file, and Open stays
+    // disabled: a name typed over the one it opened with could not be
+    // confirmed. An emptied box leaves nothing selected. (The system's own
+    // dialogs have no such box.)
+    auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
+    auto *files = dialog->findChild<QListView *>(QStringLiteral("listView"));
+    if (name && files)
+        QObject::connect(name, &QLineEdit::textChanged, dialog, [files](const QString &text) {
+            if (text.isEmpty())
+                files->selectionModel()->clearSelection();
+        });
 
     // An accepted dialog has always selected a file.
     const int result = dialog->exec();

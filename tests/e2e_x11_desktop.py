@@ -8,7 +8,7 @@ driven only from outside as a user would.
   restored and active: the main window and the About window.
 - After Load with a file name typed into the dialog and Return, no popup of
   the dialog stays on screen, and the next click on the menu bar opens the
-  menu.
+  menu. A name typed at once over the one Load opens with is loaded.
 - On small screens at high scaling a fixed window stays on the screen: the
   bitmask32 editor at 150 % on 1366 x 768 is moved up from its designed
   place to fit whole, and the tutorial window, taller than a 1200 pixel
@@ -180,6 +180,11 @@ def open_menu_bar(desktop, main):
     return wait_until(desktop.shown_popups, 10, "no menu opened on a click on the menu bar")
 
 
+def shown_titled(desktop, title):
+    return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
+                          env=desktop.session.env, capture_output=True, text=True).stdout.split()
+
+
 def windows_and_dialog(binary):
     desktop = Desktop("1280x1024")
     try:
@@ -213,7 +218,24 @@ def windows_and_dialog(binary):
         open_menu_bar(desktop, main)
         desktop.session.xdotool("key", "Escape")
         wait_until(lambda: not desktop.shown_popups(), 10, "the menu did not close on Escape")
-        print("PASS: minimised windows came back; no popup stayed after the file dialog")
+
+        # Load opens with the last file's name in the box: a name typed over
+        # it at once, and Return, loads that file. Qt's dialog selected its
+        # folder along with it, and Open stayed disabled.
+        for name in ("fog2.xml", "fog.xml", "fog2.xml", "fog.xml"):
+            desktop.session.xdotool("mousemove", "0", "0")  # so that the menu click moves it
+            open_menu_bar(desktop, main)
+            desktop.session.xdotool("key", "Down", "Down", "Return")
+            dialog = int(desktop.session.find_window("Open"))
+            wait_until(lambda: desktop.active_window() == dialog, 20, "the Open dialog was not made active")
+            desktop.session.xdotool("key", "ctrl+a", "BackSpace")
+            desktop.session.xdotool("type", "--delay", "20", name)
+            desktop.session.xdotool("key", "Return")
+            wait_until(lambda: not shown_titled(desktop, "Open"), 10,
+                       "a name typed over the last one was not taken: the Open dialog stayed")
+            desktop.session.find_window("Tagwright - " + name)
+        print("PASS: minimised windows came back; no popup stayed after the file dialog; "
+              "a name typed over the last one is loaded")
     finally:
         desktop.stop()
 

@@ -88,6 +88,7 @@ private slots:
     void textAreaRoundTrip_data();
     void textAreaRoundTrip();
     void textAreaTypesCrLf();
+    void appendScrollsToEnd_data();
     void appendScrollsToEnd();
     void pressAfterEditing_data();
     void pressAfterEditing();
@@ -560,14 +561,34 @@ void tst_MainWindow::textAreaTypesCrLf()
     QVERIFY(!area->isReadOnly());
 }
 
+// A press shows the fragment it appended, also the first press after the
+// user has edited the text, and leaves the caret where the user left it.
+void tst_MainWindow::appendScrollsToEnd_data()
+{
+    QTest::addColumn<QString>("typed");       // typed before the press, empty for none
+    QTest::addColumn<bool>("atEnd");          // typed at the end rather than at the start
+
+    QTest::newRow("untouched") << QString() << false;
+    QTest::newRow("typed at the start") << QStringLiteral("x") << false;
+    QTest::newRow("typed at the end") << QStringLiteral("x") << true;
+}
+
 void tst_MainWindow::appendScrollsToEnd()
 {
+    QFETCH(QString, typed);
+    QFETCH(bool, atEnd);
+
     auto *area = control<PluginTextArea>(main, "txtWordProc");
     std::string many;
     for (int line = 0; line < 300; ++line)
         many += "line\r\n";
     area->setPluginText(many);
     QCOMPARE(area->firstVisibleLine(), 0);
+    area->setFocus();
+    if (atEnd)
+        QTest::keyClick(area, Qt::Key_End, Qt::ControlModifier);
+    QTest::keyClicks(area, typed);
+    const long caret = area->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS);
 
     QTest::mouseClick(button("cmdEnd"), Qt::LeftButton);
     const int lastLine = area->lines() - 1;
@@ -575,6 +596,7 @@ void tst_MainWindow::appendScrollsToEnd()
     QVERIFY(onScreen > 1);
     QVERIFY2(area->firstVisibleLine() + onScreen > lastLine,
              qPrintable(QString("first visible %1, last line %2").arg(area->firstVisibleLine()).arg(lastLine)));
+    QCOMPARE(area->SendScintilla(QsciScintilla::SCI_GETCURRENTPOS), caret);
 }
 
 // Whatever the user did to the text before a press, the press appends to the

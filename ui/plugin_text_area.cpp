@@ -69,6 +69,9 @@ std::string PluginTextArea::takePluginText()
         held.clear();
         held.reserve(textView().size() + fragmentRoom);
         held.assign(textView());
+        // The document holds the lent text now: a fragment appended to it
+        // after the user's edits is appended in place too, and shown.
+        SendScintilla(SCI_SETSAVEPOINT);
     } else {
         reserveFragmentRoom(held);
     }

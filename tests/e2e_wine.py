@@ -13,8 +13,8 @@ working while that dialog is open over the main window; all 256 byte values
 with lone CR and LF through Load and Save As in the same dialog; the launch
 buttons starting the stand-in program minimised with the focus, with no
 arguments, in the program's working folder, once per click, the calculator
-at its fixed path, a missing program and a 32-bit one that this Wine cannot
-run reported while the program lives on; the program ending only when its last window closes. One screenshot of
+at its fixed path, a missing program, a missing calculator and a 32-bit one
+that this Wine cannot run reported while the program lives on; the program ending only when its last window closes. One screenshot of
 each of the nine windows goes into SCREENSHOT_DIR.
 
 Needs DISPLAY (an X server with no window manager) and WINEPREFIX (a prefix
@@ -132,6 +132,18 @@ class WineSession(Session):
             ["xdotool", "search", "--onlyvisible", "--name", "."], env=self.env,
             capture_output=True, text=True).stdout.split(), "the message to close")
 
+    def message_text(self):
+        """The text of the message in front: a Windows message box copies
+        its title, text and buttons on Ctrl+C, and Wine hands them to the X
+        clipboard."""
+        self.xdotool("key", "ctrl+c")
+        time.sleep(0.5)
+        reader = subprocess.run(["/usr/bin/python3", "-c", CLIPBOARD_READER], env=self.env,
+                                capture_output=True, text=True, timeout=20)
+        if reader.returncode != 0:
+            fail("no text of the message on the clipboard: " + reader.stderr.strip())
+        return reader.stdout
+
     def choose_file(self, main_window, main_origin, downs, path):
         # Menu > Save As (one Down) or Load (two). Wine's file dialog has no
         # title when the program gives none: it is the new large untitled window.
@@ -168,6 +180,30 @@ class WineSession(Session):
         self.xdotool("click", "1")
         time.sleep(0.5)
         self.xdotool("key", *(["Down"] * downs), "Return")
+
+
+# Prints the X clipboard's text (Debian's python3-xlib, as e2e_x11 uses it).
+CLIPBOARD_READER = """
+import sys, time
+from Xlib import X, display
+d = display.Display()
+window = d.screen().root.create_window(0, 0, 1, 1, 0, d.screen().root_depth)
+window.convert_selection(d.intern_atom("CLIPBOARD"), d.intern_atom("UTF8_STRING"),
+                         d.intern_atom("TAGWRIGHT_CLIPBOARD"), X.CurrentTime)
+d.flush()
+deadline = time.time() + 10
+while time.time() < deadline:
+    if not d.pending_events():
+        time.sleep(0.05)
+        continue
+    event = d.next_event()
+    if event.type == X.SelectionNotify:
+        if event.property == X.NONE:
+            sys.exit("the clipboard holds no text")
+        sys.stdout.write(window.get_full_property(event.property, X.AnyPropertyType).value.decode())
+        sys.exit(0)
+sys.exit("the clipboard did not answer")
+"""
 
 
 def wait_for(predicate, what, seconds=20):
@@ -295,6 +331,20 @@ def main():
         session.dismiss(message)
         if program.poll() is not None:
             fail("the program ended after a missing companion program")
+        # A Windows without its calculator: the user is told where it was
+        # looked for, and of nothing else, as Windows has no other.
+        calculator = os.path.join(os.environ["WINEPREFIX"], "drive_c", "windows", "system32", "calc.exe")
+        os.rename(calculator, calculator + ".away")
+        try:
+            session.click(main_origin, *twips(120, 1680, 975, 495))        # cmd2
+            message = session.message_window(main_window)
+            told = session.message_text()
+            session.dismiss(message)
+        finally:
+            os.rename(calculator + ".away", calculator)
+        if ("The calculator could not be started." not in told
+                or "C:\\WINDOWS\\system32\\calc.exe" not in told or "PATH" in told):
+            fail("a missing calculator was reported as:\n" + told)
         # A 32-bit ORX: where the prefix has no 32-bit Windows system (Wine
         # built for 64-bit alone), the start would fail in silence, so the
         # user is told instead.

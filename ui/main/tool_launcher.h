@@ -10,9 +10,14 @@
 class QWidget;
 
 // Started in the calculator's place where its Windows path holds nothing, as
-// on a desktop with no Windows calculator: the first found on PATH.
+// on a desktop with no Windows calculator: the first found on PATH. Windows
+// itself has none of them, so there a missing calculator is only reported.
+#ifdef Q_OS_WIN
+inline constexpr std::array<const char *, 0> desktopCalculators = {};
+#else
 inline constexpr std::array<const char *, 6> desktopCalculators = {
     "gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "xcalc"};
+#endif
 
 struct CompanionProgram {
     const char *button;      // the launch button's object name

@@ -21,6 +21,15 @@ namespace {
 
 QString tr(const char *text) { return QCoreApplication::translate("platform", text); }
 
+// Whether file is a Windows program: it begins with "MZ".
+bool isWindowsExecutable(const QString &file)
+{
+    QFile f(file);
+    return f.open(QIODevice::ReadOnly) && f.read(2) == "MZ";
+}
+
+QString notAProgram() { return tr("The file is not a program, or may not be run."); }
+
 // Whether file is a program for 32-bit x86 Windows: a PE image whose file
 // header names the i386 machine.
 bool isWindows32BitProgram(const QString &file)
@@ -71,6 +80,9 @@ std::optional<StartFailure> startProgram(const QString &folder, const QString &p
     const QString file = folder + path;
     if (!QFileInfo(file).isFile())
         return StartFailure{file, tr("There is no file at this path."), {}, !QFileInfo::exists(file)};
+    // Windows itself would say only that the process failed to start.
+    if (!isWindowsExecutable(file))
+        return StartFailure{file, notAProgram(), {}, false};
     // Such a program would be accepted and then fail before its first
     // instruction, with nothing said.
     if (isWindows32BitProgram(file) && !runs32BitPrograms())
@@ -164,12 +176,6 @@ QString notAFile(const QString &file, bool &nothingThere)
     return tr("This is a device, not a program.");
 }
 
-bool isWindowsExecutable(const QString &file)
-{
-    QFile f(file);
-    return f.open(QIODevice::ReadOnly) && f.read(2) == "MZ";
-}
-
 QString noWine()
 {
     return tr("Wine, which runs Windows programs here, is not installed (no \"wine\" on PATH).");
@@ -250,7 +256,7 @@ Resolution resolveLaunch(const QString &folder, const QString &path)
         return result;
     }
     if (!QFileInfo(file).isExecutable()) {
-        failure.reason = tr("The file is not a program, or may not be run.");
+        failure.reason = notAProgram();
         return result;
     }
     result.launch = Launch{file, {}};

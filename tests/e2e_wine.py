@@ -7,15 +7,17 @@ name has spaces. Without a window manager Wine draws the Windows frames
 itself, so each window's X window is its whole frame, and the screenshot of
 it shows the frame as Windows draws it.
 
-Checked: the program's icon and version details in tagwright.exe; the plugin written through the main window, an editor, End Plugin
-and Save As in Wine's file dialog, byte for byte, with the editor's Submit
+Checked: the program's icon and version details in tagwright.exe; the
+plugin written through the main window, an editor, End Plugin and Save As
+in Wine's file dialog, byte for byte, with the editor's Submit
 working while that dialog is open over the main window; all 256 byte values
 with lone CR and LF through Load and Save As in the same dialog; the launch
 buttons starting the stand-in program minimised with the focus, with no
 arguments, in the program's working folder, once per click, the calculator
-at its fixed path, a missing program, a missing calculator and a 32-bit one
-that this Wine cannot run reported while the program lives on; the program ending only when its last window closes. One screenshot of
-each of the nine windows goes into SCREENSHOT_DIR.
+at its fixed path; a missing program, a file that is no program, a missing
+calculator and a 32-bit program that this Wine cannot run reported while the
+program lives on; the program ending only when its last window closes. One
+screenshot of each of the nine windows goes into SCREENSHOT_DIR.
 
 Needs DISPLAY (an X server with no window manager) and WINEPREFIX (a prefix
 that draws its own frames, Decorated=N, and whose
@@ -331,6 +333,17 @@ def main():
         session.dismiss(message)
         if program.poll() is not None:
             fail("the program ended after a missing companion program")
+        # A hex editor that is no program: said so in plain words.
+        hex_editor = os.path.join(program_folder, "hex", "hex editor.exe")
+        os.makedirs(os.path.dirname(hex_editor))
+        with open(hex_editor, "w") as f:
+            f.write("not a program")
+        session.click(main_origin, *twips(1080, 2160, 975, 495))           # Command3
+        message = session.message_window(main_window)
+        told = session.message_text()
+        session.dismiss(message)
+        if "The file is not a program, or may not be run." not in told:
+            fail("a hex editor that is no program was reported as:\n" + told)
         # A Windows without its calculator: the user is told where it was
         # looked for, and of nothing else, as Windows has no other.
         calculator = os.path.join(os.environ["WINEPREFIX"], "drive_c", "windows", "system32", "calc.exe")
@@ -357,7 +370,10 @@ def main():
             session.click(main_origin, *twips(2040, 1680, 975, 495))       # Command1
             message = session.message_window(main_window)
             session.screenshot(message, screenshots, "32-bit program message")
+            told = session.message_text()
             session.dismiss(message)
+            if "This is a 32-bit Windows program" not in told:
+                fail("a 32-bit ORX was reported as:\n" + told)
             if program.poll() is not None:
                 fail("the program ended after a 32-bit companion program")
 

@@ -50,6 +50,15 @@ QByteArray windowsProgramHeader(quint16 machine)
     return image + QByteArray(18, '\0');
 }
 
+// A 32-bit program's start whose DOS header points at offset instead.
+QByteArray windowsProgramHeaderAt(quint32 offset)
+{
+    QByteArray image = windowsProgramHeader(0x014c);
+    for (int byte = 0; byte < 4; ++byte)
+        image[0x3c + byte] = char(offset >> (8 * byte));
+    return image;
+}
+
 QStringList loggedLines(const QString &log)
 {
     QFile file(log);
@@ -238,11 +247,11 @@ void tst_ToolLauncher::resolution()
 void tst_ToolLauncher::thirtyTwoBitWindowsProgram_data()
 {
     QTest::addColumn<QString>("path");    // below the tools folder, or a Windows path
-    QTest::addColumn<quint16>("machine"); // of the program there
+    QTest::addColumn<QByteArray>("image"); // of the program there
     QTest::addColumn<QString>("prefix");  // "none" (not made yet), "64-bit", or "32-bit too"
     QTest::addColumn<bool>("runs");
 
-    const quint16 i386 = 0x014c, amd64 = 0x8664;
+    const QByteArray i386 = windowsProgramHeader(0x014c), amd64 = windowsProgramHeader(0x8664);
     const QString calc = "C:\\WINDOWS\\system32\\calc.exe";
     QTest::newRow("32-bit companion, 64-bit Wine") << "\\orx\\Orexar.exe" << i386 << "64-bit" << false;
     QTest::newRow("32-bit Windows path, 64-bit Wine") << calc << i386 << "64-bit" << false;
@@ -250,6 +259,13 @@ void tst_ToolLauncher::thirtyTwoBitWindowsProgram_data()
                                                                 << true;
     QTest::newRow("32-bit companion, prefix not made yet") << "\\orx\\Orexar.exe" << i386 << "none" << true;
     QTest::newRow("64-bit companion, 64-bit Wine") << "\\orx\\Orexar.exe" << amd64 << "64-bit" << true;
+    const QString orx = "\\orx\\Orexar.exe";
+    // Files whose headers do not say what they are go to Wine, which says
+    // what it makes of them.
+    QTest::newRow("DOS header cut short") << orx << i386.left(0x3e) << "64-bit" << true;
+    QTest::newRow("PE header cut before its machine") << orx << i386.left(64 + 5) << "64-bit" << true;
+    QTest::newRow("PE header past the end") << orx << windowsProgramHeaderAt(0x1000) << "64-bit" << true;
+    QTest::newRow("PE header 4 GiB in") << orx << windowsProgramHeaderAt(0xffffffff) << "64-bit" << true;
 }
 
 // A 32-bit Windows program is refused, saying why, where Wine's prefix holds
@@ -257,17 +273,17 @@ void tst_ToolLauncher::thirtyTwoBitWindowsProgram_data()
 void tst_ToolLauncher::thirtyTwoBitWindowsProgram()
 {
     QFETCH(QString, path);
-    QFETCH(quint16, machine);
+    QFETCH(QByteArray, image);
     QFETCH(QString, prefix);
     QFETCH(bool, runs);
 
     const QString tools = root() + "/tools";
     const QString windows = root() + "/wine prefix/drive_c/windows";
-    writeFile(tools + "/orx/Orexar.exe", windowsProgramHeader(machine), false);
+    writeFile(tools + "/orx/Orexar.exe", image, false);
     if (prefix == "none")
         QVERIFY(!QFileInfo::exists(windows));
     else
-        writeFile(windows + "/system32/calc.exe", windowsProgramHeader(machine), false);
+        writeFile(windows + "/system32/calc.exe", image, false);
     if (prefix == "32-bit too")
         writeFile(windows + "/SysWOW64/ntdll.dll", windowsProgramHeader(0x014c), false);
     const QString wine = onPath("wine", "#!/bin/sh\n");

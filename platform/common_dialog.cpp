@@ -75,7 +75,7 @@ bool CommonDialog::show(bool save)
     auto *name = dialog->findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
     auto *files = dialog->findChild<QListView *>(QStringLiteral("listView"));
     if (name && files)
-        QObject::connect(name, &QLineEdit::textChanged, dialog, [files](const QString &text) {
+        QObject::connect(name, &QLineEdit::textChanged, files, [files](const QString &text) {
             if (text.isEmpty())
                 files->selectionModel()->clearSelection();
         });

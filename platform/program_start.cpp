@@ -10,6 +10,9 @@
 #include <QStandardPaths>
 #include <QtEndian>
 
+#include <algorithm>
+#include <optional>
+
 #ifdef Q_OS_WIN
 #include <windows.h>
 #else
@@ -30,25 +33,64 @@ bool isWindowsExecutable(const QString &file)
 
 QString notAProgram() { return tr("The file is not a program, or may not be run."); }
 
-// Whether file is a program for 32-bit x86 Windows: a PE image whose file
-// header names the i386 machine.
+// The size bytes of file at offset, or fewer where the file ends.
+QByteArray readAt(QFile &file, qint64 offset, qint64 size)
+{
+    return offset >= 0 && file.seek(offset) ? file.read(size) : QByteArray();
+}
+
+template <class Value>
+std::optional<Value> valueAt(QFile &file, qint64 offset)
+{
+    const QByteArray bytes = readAt(file, offset, sizeof(Value));
+    if (bytes.size() != qsizetype(sizeof(Value)))
+        return std::nullopt;
+    return qFromLittleEndian<Value>(bytes.constData());
+}
+
+// Whether file is a program that needs 32-bit x86 Windows: a PE image whose
+// file header names the i386 machine. A .NET program built for any
+// processor names it too, yet runs as a 64-bit program; only one that
+// requires 32 bits, or that holds native code, needs them. Where the
+// headers do not say, the program is started and Windows or Wine judges it.
 bool isWindows32BitProgram(const QString &file)
 {
-    constexpr qint64 dosHeaderSize = 64;
     constexpr qint64 peOffsetField = 0x3c;
     constexpr quint16 i386Machine = 0x014c;
+    constexpr quint16 pe32Magic = 0x010b;
+    constexpr qint64 clrDirectory = 96 + 14 * 8; // in a PE32 optional header
+    constexpr quint32 ilOnly = 0x1, requires32Bit = 0x2, prefers32Bit = 0x20000;
+
     QFile image(file);
-    if (!image.open(QIODevice::ReadOnly))
+    if (!image.open(QIODevice::ReadOnly) || image.read(2) != "MZ")
         return false;
-    const QByteArray dosHeader = image.read(dosHeaderSize);
-    if (dosHeader.size() != dosHeaderSize || !dosHeader.startsWith("MZ"))
+    const std::optional<quint32> peOffset = valueAt<quint32>(image, peOffsetField);
+    if (!peOffset)
         return false;
-    const quint32 peOffset = qFromLittleEndian<quint32>(dosHeader.constData() + peOffsetField);
-    if (!image.seek(peOffset))
+    const qint64 pe = *peOffset;
+    if (readAt(image, pe, 4) != QByteArrayView("PE\0\0", 4) || valueAt<quint16>(image, pe + 4) != i386Machine)
         return false;
-    const QByteArray signature = image.read(6); // "PE\0\0", then the machine
-    return signature.size() == 6 && signature.startsWith(QByteArrayView("PE\0\0", 4))
-        && qFromLittleEndian<quint16>(signature.constData() + 4) == i386Machine;
+    const qint64 optional = pe + 24;
+    const quint16 sections = valueAt<quint16>(image, pe + 6).value_or(0);
+    const quint16 optionalSize = valueAt<quint16>(image, pe + 20).value_or(0);
+    const quint32 clrHeader = optionalSize >= clrDirectory + 8 && valueAt<quint16>(image, optional) == pe32Magic
+            && valueAt<quint32>(image, optional + 92).value_or(0) > 14
+        ? valueAt<quint32>(image, optional + clrDirectory).value_or(0)
+        : 0;
+    if (clrHeader == 0)
+        return true; // native code for i386
+    for (quint16 section = 0; section < sections; ++section) {
+        const qint64 header = optional + optionalSize + 40 * qint64(section);
+        const quint32 size = std::max(valueAt<quint32>(image, header + 8).value_or(0),
+                                      valueAt<quint32>(image, header + 16).value_or(0));
+        const quint32 address = valueAt<quint32>(image, header + 12).value_or(0);
+        if (clrHeader < address || clrHeader - address >= size)
+            continue;
+        const std::optional<quint32> flags = valueAt<quint32>(
+            image, valueAt<quint32>(image, header + 20).value_or(0) + qint64(clrHeader - address) + 16);
+        return flags && (!(*flags & ilOnly) || ((*flags & requires32Bit) && !(*flags & prefers32Bit)));
+    }
+    return false;
 }
 
 } // namespace
@@ -83,8 +125,8 @@ std::optional<StartFailure> startProgram(const QString &folder, const QString &p
     // Windows itself would say only that the process failed to start.
     if (!isWindowsExecutable(file))
         return StartFailure{file, notAProgram(), {}, false};
-    // Such a program would be accepted and then fail before its first
-    // instruction, with nothing said.
+    // Wine accepts such a program and it dies before its first instruction,
+    // with nothing said; a Windows without WOW64 gives a bare error.
     if (isWindows32BitProgram(file) && !runs32BitPrograms())
         return StartFailure{
             file, tr("This is a 32-bit Windows program, and this Windows has no 32-bit subsystem (WOW64) to run it."),
@@ -201,7 +243,8 @@ Resolution throughWine(const QString &wine, const QString &file, const QString &
     if (isWindows32BitProgram(file) && !wineRuns32BitPrograms()) {
         failure.reason = tr("This is a 32-bit Windows program, and Wine here runs only 64-bit ones: "
                             "its prefix %1 has no 32-bit Windows system. "
-                            "On Debian, the package wine32 (for i386) adds one.")
+                            "On Debian, the package wine32 (for i386) adds one; a prefix made "
+                            "before it is brought up to date by \"wineboot -u\".")
                              .arg(winePrefix());
         return {std::nullopt, failure};
     }

@@ -15,6 +15,7 @@
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QTest>
+#include <QtEndian>
 
 #include <sys/stat.h>
 
@@ -51,6 +52,36 @@ QByteArray windowsProgramHeader(quint16 machine)
 }
 
 // A 32-bit program's start whose DOS header points at offset instead.
+// A .NET program for the i386 machine with the given runtime flags: a PE32
+// optional header whose runtime directory points into its one section,
+// where the runtime header lies.
+QByteArray dotNetProgram(quint32 runtimeFlags)
+{
+    QByteArray image(0x400, '\0');
+    const auto put32 = [&image](int at, quint32 value) { qToLittleEndian(value, image.data() + at); };
+    const auto put16 = [&image](int at, quint16 value) { qToLittleEndian(value, image.data() + at); };
+    image[0] = 'M';
+    image[1] = 'Z';
+    put32(0x3c, 64);
+    image.replace(64, 4, QByteArray("PE\0\0", 4));
+    put16(68, 0x014c); // machine
+    put16(70, 1);      // sections
+    put16(84, 224);    // size of the optional header
+    const int optional = 88;
+    put16(optional, 0x010b);               // PE32
+    put32(optional + 92, 16);              // data directories
+    put32(optional + 96 + 14 * 8, 0x2008); // the runtime header's address
+    put32(optional + 96 + 14 * 8 + 4, 72);
+    const int section = optional + 224;
+    put32(section + 8, 0x1000);  // its size in memory
+    put32(section + 12, 0x2000); // its address
+    put32(section + 16, 0x200);  // its size in the file
+    put32(section + 20, 0x200);  // where it lies in the file
+    put32(0x208, 72);            // the runtime header
+    put32(0x208 + 16, runtimeFlags);
+    return image;
+}
+
 QByteArray windowsProgramHeaderAt(quint32 offset)
 {
     QByteArray image = windowsProgramHeader(0x014c);
@@ -259,6 +290,13 @@ void tst_ToolLauncher::thirtyTwoBitWindowsProgram_data()
                                                                 << true;
     QTest::newRow("32-bit companion, prefix not made yet") << "\\orx\\Orexar.exe" << i386 << "none" << true;
     QTest::newRow("64-bit companion, 64-bit Wine") << "\\orx\\Orexar.exe" << amd64 << "64-bit" << true;
+    // .NET: built for any processor it runs as a 64-bit program, also where
+    // it prefers 32 bits; built for x86 alone, or with native code, it needs them.
+    QTest::newRow(".NET for any processor") << "\\orx\\Orexar.exe" << dotNetProgram(0x1) << "64-bit" << true;
+    QTest::newRow(".NET preferring 32 bits") << "\\orx\\Orexar.exe" << dotNetProgram(0x20003) << "64-bit"
+                                             << true;
+    QTest::newRow(".NET for x86 alone") << "\\orx\\Orexar.exe" << dotNetProgram(0x3) << "64-bit" << false;
+    QTest::newRow(".NET with native code") << "\\orx\\Orexar.exe" << dotNetProgram(0x0) << "64-bit" << false;
     const QString orx = "\\orx\\Orexar.exe";
     // Files whose headers do not say what they are go to Wine, which says
     // what it makes of them.

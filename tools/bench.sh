@@ -4,7 +4,7 @@
 # built and shipped in (RelWithDebInfo) and measures it on Xvfb.
 set -eu
 cd "$(dirname "$0")/.."
-tools/setup-debian.sh
+tools/setup-debian.sh linux-perf
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --parallel 4 --target bench
 exec /usr/bin/python3 bench/tagwright_bench.py build "$@"

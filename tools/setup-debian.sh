@@ -5,8 +5,28 @@
 # apt-get as root, or through sudo.
 set -eu
 
+# What each package is for. The tests, the bench and the scripts in tools/ call
+# no program that is not listed here or by the script that calls it.
+#   build:  cmake, ninja-build, g++, qt6-base-dev, libqscintilla2-qt6-dev, libgl-dev
+#   fonts the windows are drawn with:  fonts-liberation, fonts-liberation2
+#   X server tests and the bench (tests/e2e_*.py, bench/tagwright_bench.py):
+#           xvfb (Xvfb, xvfb-run), xdotool (xdotool), python3-xlib (/usr/bin/python3
+#           and its Xlib module), openbox (openbox), tint2 (tint2),
+#           imagemagick (import: screenshots of the screen)
+#   screen reader tests (tests/a11y_atspi.py, bench --accessible):
+#           at-spi2-core (at-spi-bus-launcher), python3-pyatspi (pyatspi, gi),
+#           dbus-daemon (dbus-run-session)
+#   package test (tests/check_package.sh): cmake (cpack), lintian (lintian),
+#           appstream (appstreamcli), desktop-file-utils (desktop-file-validate),
+#           dpkg-dev (dpkg-shlibdeps)
+# Added by the scripts that need more:
+#   tools/windows.sh: the mingw-w64 cross compiler, wine and wine64 (wine, winepath,
+#           wineboot, wineserver), fonts-wine (the Windows fonts Wine lacks), xz-utils
+#           (unpacking the toolchain), bc (step times)
+#   tools/bench.sh: linux-perf (perf, for --profile)
+#   tools/render-icons.sh: librsvg2-bin (rsvg-convert)
 packages="cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgl-dev fonts-liberation
-          fonts-liberation2 xvfb xdotool python3-xlib openbox tint2 lintian appstream
+          fonts-liberation2 xvfb xdotool python3-xlib openbox tint2 imagemagick lintian appstream
           desktop-file-utils dpkg-dev at-spi2-core python3-pyatspi dbus-daemon $*"
 missing=""
 for package in $packages; do

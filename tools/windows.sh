@@ -16,7 +16,8 @@ done_step() {
 }
 
 step "installing what is missing"
-tools/setup-debian.sh g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64 xz-utils bc xvfb
+tools/setup-debian.sh g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64 fonts-wine \
+    xz-utils bc
 done_step
 
 step "toolchain"
@@ -83,4 +84,5 @@ done_step
 
 step "tests under Wine"
 ctest --test-dir build-windows --output-on-failure --parallel "$jobs"
+tools/list-skips.sh build-windows
 done_step

@@ -15,6 +15,10 @@
 #include <unistd.h>
 #endif
 #ifdef Q_OS_WIN
+#include <QDir>
+#include <QRandomGenerator>
+
+#include <aclapi.h>
 #include <io.h>
 #include <windows.h>
 #endif
@@ -53,7 +57,7 @@ std::optional<QString> writeWhole(QFileDevice &file, std::string_view bytes)
 #elif defined(Q_OS_WIN)
     const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(file.handle()));
     if (handle == INVALID_HANDLE_VALUE || !::FlushFileBuffers(handle))
-        return QString::fromStdString(std::system_category().message(int(::GetLastError())));
+        return qt_error_string(int(::GetLastError()));
 #endif
     return std::nullopt;
 }
@@ -78,6 +82,136 @@ std::optional<QString> overwrite(const QString &path, std::string_view bytes)
 // would change what the file is or cannot be made, in place.
 enum class Way { replace, overwrite };
 
+#ifdef Q_OS_WIN
+std::wstring nativeName(const QString &path)
+{
+    return QDir::toNativeSeparators(path).toStdWString();
+}
+
+// The owner of an open file, as the bytes of its security identifier; empty
+// where it cannot be read.
+QByteArray ownerOf(HANDLE file)
+{
+    PSID owner = nullptr;
+    PSECURITY_DESCRIPTOR descriptor = nullptr;
+    if (::GetSecurityInfo(file, SE_FILE_OBJECT, OWNER_SECURITY_INFORMATION, &owner, nullptr, nullptr, nullptr,
+                          &descriptor)
+        != ERROR_SUCCESS)
+        return {};
+    const QByteArray bytes(static_cast<const char *>(owner), int(::GetLengthSid(owner)));
+    ::LocalFree(descriptor);
+    return bytes;
+}
+
+// What a replacement must keep of the file and cannot always.
+struct WindowsFile {
+    DWORD attributes = 0;
+    DWORD links = 0; // its names (hard links)
+    QByteArray owner;
+};
+
+std::optional<WindowsFile> windowsFile(const QString &path)
+{
+    const HANDLE file = ::CreateFileW(nativeName(path).c_str(), FILE_READ_ATTRIBUTES | READ_CONTROL,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                      0, nullptr);
+    if (file == INVALID_HANDLE_VALUE)
+        return std::nullopt;
+    std::optional<WindowsFile> described;
+    BY_HANDLE_FILE_INFORMATION information {};
+    if (::GetFileInformationByHandle(file, &information))
+        described = WindowsFile {information.dwFileAttributes, information.nNumberOfLinks, ownerOf(file)};
+    ::CloseHandle(file);
+    if (described && described->owner.isEmpty())
+        return std::nullopt;
+    return described;
+}
+
+// A new file beside the one at path, under a name of its own (the path and
+// a random suffix), open for unbuffered writing; removed when this goes out
+// of scope, unless kept.
+class FileBeside {
+public:
+    explicit FileBeside(const QString &path)
+    {
+        for (int attempt = 0; attempt < 8; ++attempt) {
+            file.setFileName(path + QStringLiteral(".%1").arg(QRandomGenerator::global()->generate(), 8, 16,
+                                                              QLatin1Char('0')));
+            made = file.open(QIODevice::ReadWrite | QIODevice::NewOnly | QIODevice::Unbuffered);
+            if (made || !QFileInfo::exists(file.fileName()))
+                return; // made, or no new file can be made here
+        }
+    }
+    ~FileBeside()
+    {
+        file.close();
+        if (made && !kept)
+            file.remove();
+    }
+    void keep() { kept = true; }
+    QFile file;
+    bool made = false;
+
+private:
+    bool kept = false;
+};
+
+// Writes the file as Windows' own programs replace one: a new file beside it
+// takes its place through ReplaceFileW, which gives it the old file's
+// attributes, access control list, alternate data streams, creation time and
+// short name, and keeps the old file under another name until the swap is
+// done. A file with other names (hard links), one whose owner a new file
+// would not have, and one that the system cannot replace so are written in
+// place.
+std::optional<QString> writeOnWindows(const QString &path, std::string_view bytes)
+{
+    const bool exists = QFileInfo::exists(path);
+    std::optional<WindowsFile> old;
+    if (exists && (!(old = windowsFile(path)) || old->links > 1))
+        return overwrite(path, bytes);
+    FileBeside replacement(path);
+    if (!replacement.made)
+        return exists ? overwrite(path, bytes) : replacement.file.errorString(); // the folder takes no new file
+    if (std::optional<QString> failure = writeWhole(replacement.file, bytes))
+        return failure;
+    const bool sameOwner
+        = !exists || ownerOf(reinterpret_cast<HANDLE>(::_get_osfhandle(replacement.file.handle()))) == old->owner;
+    replacement.file.close();
+    if (!sameOwner)
+        return overwrite(path, bytes);
+    const std::wstring from = nativeName(replacement.file.fileName());
+    const std::wstring to = nativeName(path);
+    if (!exists) {
+        if (!::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH))
+            return qt_error_string(int(::GetLastError()));
+        replacement.keep();
+        return std::nullopt;
+    }
+    // ReplaceFileW merges these as well; Wine's does not, so they are set
+    // here too.
+    constexpr DWORD described = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    if (const DWORD attributes = ::GetFileAttributesW(from.c_str()); attributes != INVALID_FILE_ATTRIBUTES)
+        ::SetFileAttributesW(from.c_str(), attributes | (old->attributes & described));
+    FileBeside aside(path); // the old file's name while the new one moves in
+    if (!aside.made)
+        return overwrite(path, bytes);
+    aside.file.close();
+    const std::wstring backup = nativeName(aside.file.fileName());
+    if (::ReplaceFileW(to.c_str(), from.c_str(), backup.c_str(), 0, nullptr, nullptr)) {
+        replacement.keep(); // aside, the old file now, is removed
+        return std::nullopt;
+    }
+    // The old file has kept its name, or is given it back, unless it cannot be.
+    if (const DWORD error = ::GetLastError();
+        error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 && !::MoveFileExW(backup.c_str(), to.c_str(), 0)) {
+        aside.keep();
+        return qt_error_string(int(error)) + QLatin1Char('\n')
+            + tr("The file as it was is now %1.").arg(QDir::toNativeSeparators(aside.file.fileName()));
+    }
+    return overwrite(path, bytes);
+}
+#endif
+
 #ifdef Q_OS_UNIX
 // Gives the replacement the old file's owner and mode, which needs root for a
 // file of another user; false where it cannot.
@@ -93,7 +227,7 @@ bool keepIdentity(QSaveFile &replacement, const struct stat &old)
 
 } // namespace
 
-std::optional<std::string> readAnsiTextFile(const QString &path)
+std::optional<AnsiTextRead> readAnsiTextFile(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > largestAnsiTextFile)
@@ -104,7 +238,11 @@ std::optional<std::string> readAnsiTextFile(const QString &path)
     const QByteArray bytes = file.readAll();
     if (file.error() != QFileDevice::NoError || bytes.size() > largestAnsiTextFile)
         return std::nullopt;
-    return ansiToUtf8(std::string_view(bytes.constData(), std::size_t(bytes.size())));
+    const std::string_view view(bytes.constData(), std::size_t(bytes.size()));
+    std::optional<std::string> text = ansiToUtf8(view);
+    if (!text)
+        return std::nullopt;
+    return AnsiTextRead {std::move(*text), firstUnkeptByte(view)};
 }
 
 AnsiTextWrite writeAnsiTextFile(const QString &path, std::string_view text)
@@ -119,28 +257,31 @@ AnsiTextWrite writeAnsiTextFile(const QString &path, std::string_view text)
     if (existing.exists() && (!existing.isWritable() || !(existing.permissions() & anyWrite)))
         return {tr("The file is read-only."), {}};
 
-    const std::string bytes = utf8ToAnsi(text);
-    Way way = Way::replace;
+    // Converted, and read back for the characters it lacks, before any file
+    // is touched.
+    const std::optional<std::string> converted = utf8ToAnsi(text);
+    const std::optional<std::string> back = converted ? ansiToUtf8(*converted) : std::nullopt;
+    if (!back)
+        return {tr("The system could not convert the text to its code page (%1).").arg(ansiCodePage()), {}};
+    const std::string &bytes = *converted;
     std::optional<QString> failure;
-#ifdef Q_OS_UNIX
+#ifdef Q_OS_WIN
+    failure = writeOnWindows(path, bytes);
+#else
+    Way way = Way::replace;
     struct stat old {};
     const bool exists = ::stat(QFile::encodeName(path).constData(), &old) == 0;
     if (exists && old.st_nlink > 1)
         way = Way::overwrite;
-#else
-    const bool exists = existing.exists();
-#endif
     if (way == Way::replace) {
         QSaveFile replacement(path);
         if (!replacement.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
             failure = replacement.errorString();
             if (exists) // the folder takes no new file
                 way = Way::overwrite;
-        }
-#ifdef Q_OS_UNIX
-        else if (exists && !keepIdentity(replacement, old))
+        } else if (exists && !keepIdentity(replacement, old)) {
             way = Way::overwrite;
-#endif
+        }
         if (way == Way::replace && !failure) {
             failure = writeWhole(replacement, bytes);
             if (!failure && !replacement.commit())
@@ -149,10 +290,11 @@ AnsiTextWrite writeAnsiTextFile(const QString &path, std::string_view text)
     } // an uncommitted replacement is removed here
     if (way == Way::overwrite)
         failure = overwrite(path, bytes);
+#endif
 
     if (failure)
         return {failure, {}};
-    return {std::nullopt, unstoredCharacters(text, bytes)};
+    return {std::nullopt, unstoredCharacters(text, *back)};
 }
 
 } // namespace platform

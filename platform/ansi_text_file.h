@@ -17,10 +17,17 @@ namespace platform {
 // its bytes, its text and the text area's copy of it fit in memory.
 inline constexpr qint64 largestAnsiTextFile = qint64(1) << 30;
 
+struct AnsiTextRead {
+    std::string text;
+    // Where a save of the text in the code page would give other bytes than
+    // the file's (firstUnkeptByte); nothing when it gives them all back.
+    std::optional<std::size_t> firstUnkeptByte;
+};
+
 // The whole file, first byte to last, as UTF-8; nothing when it is not a
 // regular file (a pipe or a device could block or never end), is larger than
-// largestAnsiTextFile, or cannot be opened or read.
-std::optional<std::string> readAnsiTextFile(const QString &path);
+// largestAnsiTextFile, or cannot be opened, read or converted.
+std::optional<AnsiTextRead> readAnsiTextFile(const QString &path);
 
 struct AnsiTextWrite {
     // Why the file was not written; it is then left exactly as it was.
@@ -31,13 +38,18 @@ struct AnsiTextWrite {
 
 // Writes the text to the file at path, creating it or replacing its content.
 // A file that exists keeps its mode, owner and other hard links; a read-only
-// file is refused, whoever the user, and so is anything but a regular file.
+// file is refused, whoever the user, and so is anything but a regular file,
+// and so is a text that the system cannot convert to the code page.
 //
 // The text goes to a new file beside the old one, which replaces it once every
 // byte is on the disk. Where that cannot keep the file what it is (another
 // name links to it, or its owner cannot be given to the new file) or the
 // folder takes no new file, the old file is overwritten in place, and its
 // bytes are put back if the write fails. On failure no temporary file remains.
+// On Windows the system's replace (ReplaceFileW) gives the new file what the
+// old one had besides its content: its attributes, access control list,
+// alternate data streams and creation time; where it cannot, the file is
+// overwritten in place too.
 AnsiTextWrite writeAnsiTextFile(const QString &path, std::string_view text);
 
 } // namespace platform

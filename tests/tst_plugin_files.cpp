@@ -27,6 +27,9 @@
 #include <optional>
 #include <thread>
 
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -185,7 +188,7 @@ class tst_PluginFiles : public QObject {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ui::setUpApplication(); } // as the program starts
+    void initTestCase();
     void init();
     void cleanup() { test::closeAllWindows(); }
 
@@ -209,15 +212,30 @@ private slots:
     void loadTakesOnlyFilesItCanHold();
     void dialogListsByPatternWithoutCase_data();
     void dialogListsByPatternWithoutCase();
+    void loadTellsWhatASaveWouldChange_data();
+    void loadTellsWhatASaveWouldChange();
+    void failedConversionChangesNothing_data();
+    void failedConversionChangesNothing();
+    void replacingOnWindowsKeepsWhatTheFileIs_data();
+    void replacingOnWindowsKeepsWhatTheFileIs();
 
 private:
     QStringList saveAs(const QString &path);
-    void load(const QString &path);
+    QStringList load(const QString &path);
     QByteArray text() const { return bytes(main->pluginText()); }
 
     frmMain *main = nullptr;
     QTemporaryDir folder;
 };
+
+void tst_PluginFiles::initTestCase()
+{
+    ui::setUpApplication(); // as the program starts
+    // Under Wine the code page comes from the locale that a run names; a run
+    // that names its code page checks that it got it.
+    if (const QByteArray codePage = qgetenv("TAGWRIGHT_TEST_CODE_PAGE"); !codePage.isEmpty())
+        QCOMPARE(platform::ansiCodePage(), codePage.toUInt());
+}
 
 void tst_PluginFiles::init()
 {
@@ -235,10 +253,12 @@ QStringList tst_PluginFiles::saveAs(const QString &path)
     return boxes.texts;
 }
 
-void tst_PluginFiles::load(const QString &path)
+QStringList tst_PluginFiles::load(const QString &path)
 {
+    MessageBoxes boxes;
     test::whenShown<QFileDialog>([path](QFileDialog *dialog) { chooseInDialog(dialog, path); });
     test::chooseMenuItem(main, "mnu", "mnuLoad");
+    return boxes.texts;
 }
 
 void tst_PluginFiles::ansiConversion_data()
@@ -246,6 +266,29 @@ void tst_PluginFiles::ansiConversion_data()
     QTest::addColumn<QByteArray>("utf8");
     QTest::addColumn<QByteArray>("ansi");
 
+    // Converted a piece at a time: characters where one piece ends.
+    const QByteArray ascii(65535, '<');
+    switch (platform::ansiCodePage()) {
+    case 932:
+        QTest::newRow("Japanese, half-width katakana, line ends")
+            << QByteArray("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xef\xbd\xb1\r\n")
+            << QByteArray("\x93\xfa\x96\x7b\x8c\xea\xb1\r\n");
+        QTest::newRow("second byte 0x5C, as a backslash") << QByteArray("\xe3\x82\xbd\\") << QByteArray("\x83\x5c\\");
+        QTest::newRow("characters 932 lacks: no look-alikes, one ? beyond U+FFFF")
+            << QByteArray("\xc3\xa9\xc2\xbd\xe2\x82\xac\xf0\x9f\x98\x80") << QByteArray("????");
+        QTest::newRow("invalid UTF-8") << QByteArray("a\xff\xc3") << QByteArray("a??");
+        QTest::newRow("double-byte characters where a piece ends")
+            << ascii + "\xe6\x97\xa5\xe6\x9c\xac<<<" << ascii + "\x93\xfa\x96\x7b<<<";
+        return;
+    case 65001:
+        QTest::newRow("every character as it is")
+            << QByteArray("caf\xc3\xa9 \xe6\x97\xa5 \xe2\x82\xac \xf0\x9f\x98\x80 \xef\xbf\xbd\r\n")
+            << QByteArray("caf\xc3\xa9 \xe6\x97\xa5 \xe2\x82\xac \xf0\x9f\x98\x80 \xef\xbf\xbd\r\n");
+        QTest::newRow("invalid UTF-8") << QByteArray("a\xff\xed\xa0\x80\xc3") << QByteArray("a?????");
+        QTest::newRow("a character of two UTF-16 units where a piece ends")
+            << ascii + "\xf0\x9f\x98\x80<" << ascii + "\xf0\x9f\x98\x80<";
+        return;
+    }
     QTest::newRow("ASCII, NUL and line ends") << QByteArray("a\0\r\n\n\r", 6) << QByteArray("a\0\r\n\n\r", 6);
     QTest::newRow("cafe, en dash, euro") << QByteArray("caf\xc3\xa9 \xe2\x80\x93 \xe2\x82\xac")
                                          << QByteArray("caf\xe9 \x96 \x80");
@@ -268,9 +311,9 @@ void tst_PluginFiles::ansiConversion()
 {
     QFETCH(QByteArray, utf8);
     QFETCH(QByteArray, ansi);
-    QCOMPARE(bytes(platform::utf8ToAnsi(utf8.toStdString())), ansi);
+    QCOMPARE(bytes(platform::utf8ToAnsi(utf8.toStdString()).value()), ansi);
     if (!ansi.contains('?'))
-        QCOMPARE(bytes(platform::ansiToUtf8(ansi.toStdString())), utf8);
+        QCOMPARE(bytes(platform::ansiToUtf8(ansi.toStdString()).value()), utf8);
 }
 
 void tst_PluginFiles::writeFailuresBelowTheDialog()
@@ -278,7 +321,7 @@ void tst_PluginFiles::writeFailuresBelowTheDialog()
     // Cases the dialog cannot produce: it opens a folder rather than choosing it.
     QVERIFY(platform::writeAnsiTextFile(folder.path(), "text").failure.has_value());
     QVERIFY(platform::writeAnsiTextFile(folder.filePath("no/such/folder/p.xml"), "text").failure.has_value());
-    QCOMPARE(platform::readAnsiTextFile(folder.path()), std::nullopt);
+    QVERIFY(!platform::readAnsiTextFile(folder.path()));
     QCOMPARE(QDir(folder.path()).entryList(QDir::Files), QStringList());
 }
 
@@ -287,20 +330,34 @@ void tst_PluginFiles::roundTrip_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QByteArray>("text"); // what the text area holds, as UTF-8; null: not checked
 
-    QByteArray every(256, 0);
-    for (int i = 0; i < 256; ++i)
-        every[i] = char(i);
-    QTest::newRow("all 256 byte values") << every << QByteArray();
-    QTest::newRow("cafe, en dash, euro") << QByteArray("caf\xe9 \x96 \x80")
-                                         << QByteArray("caf\xc3\xa9 \xe2\x80\x93 \xe2\x82\xac");
+    switch (platform::ansiCodePage()) {
+    case 1252: {
+        QByteArray every(256, 0);
+        for (int i = 0; i < 256; ++i)
+            every[i] = char(i);
+        QTest::newRow("all 256 byte values") << every << QByteArray();
+        QTest::newRow("cafe, en dash, euro") << QByteArray("caf\xe9 \x96 \x80")
+                                             << QByteArray("caf\xc3\xa9 \xe2\x80\x93 \xe2\x82\xac");
+        QByteArray large;
+        while (large.size() < 10 << 20)
+            large += "<name>" + QByteArray(90, 'x') + "\xe9</name>\r\n";
+        QTest::newRow("10 MB") << large << QByteArray();
+        break;
+    }
+    case 932:
+        QTest::newRow("Japanese names") << QByteArray("<name>\x93\xfa\x96\x7b\xb1\x83\x5c</name>\r\n")
+                                        << QByteArray("<name>\xe6\x97\xa5\xe6\x9c\xac\xef\xbd\xb1\xe3\x82\xbd</name>\r\n");
+        QTest::newRow("single bytes outside JIS") << QByteArray("\x80\xa0\xfd\xfe\xff") << QByteArray();
+        break;
+    case 65001:
+        QTest::newRow("every character") << QByteArray("caf\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80\r\n")
+                                         << QByteArray("caf\xc3\xa9 \xe6\x97\xa5 \xf0\x9f\x98\x80\r\n");
+        break;
+    }
     QTest::newRow("CR LF, lone LF, lone CR") << QByteArray("a\r\nb\nc\rd\r\n") << QByteArray("a\r\nb\nc\rd\r\n");
     QTest::newRow("NUL bytes") << QByteArray("<a>\0</a>\0", 9) << QByteArray("<a>\0</a>\0", 9);
     QTest::newRow("empty") << QByteArray() << QByteArray("");
     QTest::newRow("example plugin") << test::examplePlugin() << test::examplePlugin();
-    QByteArray large;
-    while (large.size() < 10 << 20)
-        large += "<name>" + QByteArray(90, 'x') + "\xe9</name>\r\n";
-    QTest::newRow("10 MB") << large << QByteArray();
 }
 
 // Load from a file, then Save As to another: the bytes come back unchanged.
@@ -314,7 +371,7 @@ void tst_PluginFiles::roundTrip()
     writeFile(original, file);
     main->setPluginText("to be replaced");
 
-    load(original);
+    QCOMPARE(load(original), QStringList());
     if (!text.isNull())
         QCOMPARE(this->text(), text);
     QCOMPARE(main->windowTitle(), "Tagwright - " + QFileInfo(original).fileName());
@@ -559,6 +616,22 @@ void tst_PluginFiles::unstoredCharactersAreNamed_data()
     QTest::addColumn<QStringList>("told");
     QTest::addColumn<QString>("notTold");
 
+    switch (platform::ansiCodePage()) {
+    case 932:
+        QTest::newRow("one, beside characters 932 has")
+            << QByteArray("caf\xc3\xa9 \xe6\x97\xa5\xef\xbd\xb1") << QByteArray("caf? \x93\xfa\xb1")
+            << QStringList{"1 of its characters is", "\u00e9 (U+00E9)"} << "U+65E5";
+        QTest::newRow("no look-alike, and beyond U+FFFF")
+            << QByteArray("\xc2\xbd \xf0\x9f\x98\x80 \xe6\x97\xa5") << QByteArray("? ? \x93\xfa")
+            << QStringList{"2 of its characters are", QString::fromUtf8("\xc2\xbd (U+00BD), \xf0\x9f\x98\x80 (U+1F600)")}
+            << "U+65E5";
+        return;
+    case 65001:
+        QTest::newRow("a byte that is not UTF-8, beside every other character")
+            << QByteArray("\xff caf\xc3\xa9 \xf0\x9f\x98\x80") << QByteArray("? caf\xc3\xa9 \xf0\x9f\x98\x80")
+            << QStringList{"1 of its characters is", "(U+FFFD)"} << "U+1F600";
+        return;
+    }
     QTest::newRow("one") << QByteArray("caf\xc4\x81 \xc3\xa9") << QByteArray("caf? \xe9")
                          << QStringList{"1 of its characters is", "\u0101 (U+0101)"} << "\u00e9";
     QTest::newRow("three kinds, one twice, one invisible")
@@ -676,6 +749,239 @@ void tst_PluginFiles::dialogListsByPatternWithoutCase()
     names.sort();
     QCOMPARE(names, (QStringList{"a.xml", "b.XML", "cxml"}));
     QCOMPARE(filterShown, QString("XML Files (*.xml)"));
+}
+
+void tst_PluginFiles::loadTellsWhatASaveWouldChange_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<int>("offset"); // from which a save writes other bytes; -1: none
+
+    const QByteArray ascii(100000, '<'); // past the first piece of conversion
+    switch (platform::ansiCodePage()) {
+    case 1252: {
+        QByteArray every(256, 0);
+        for (int i = 0; i < 256; ++i)
+            every[i] = char(i);
+        QTest::newRow("all 256 byte values") << every << -1;
+        break;
+    }
+    case 932:
+        QTest::newRow("Japanese") << QByteArray("\x93\xfa\x96\x7b\x83\x5c\r\n") << -1;
+        QTest::newRow("a lead byte at the end, written with a second byte") << QByteArray("<a>\x81") << 4;
+        QTest::newRow("a lead byte before a line end") << QByteArray("<a>\x81\r\n</a>") << 4;
+        QTest::newRow("a character with two codes, written with the other") << QByteArray("x\xed\x40") << 1;
+        QTest::newRow("after the first piece") << ascii + "\xed\x40" << ascii.size();
+        break;
+    case 65001:
+        QTest::newRow("UTF-8") << QByteArray("caf\xc3\xa9 \xf0\x9f\x98\x80") << -1;
+        QTest::newRow("a byte that is not UTF-8") << QByteArray("ab\xff") << 2;
+        QTest::newRow("a sequence cut at the end") << QByteArray("ab\xe6\x97") << 2;
+        QTest::newRow("an overlong slash") << QByteArray("\xc0\xaf") << 0;
+        QTest::newRow("after the first piece") << ascii + "\xff" << ascii.size();
+        break;
+    }
+}
+
+// A file whose bytes the code page would not give back is loaded, and the
+// user told where a save would change it; the file stays as it is.
+void tst_PluginFiles::loadTellsWhatASaveWouldChange()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(int, offset);
+    const QString path = folder.filePath("odd bytes.xml");
+    const QString copy = folder.filePath("odd bytes copy.xml");
+    writeFile(path, file);
+
+    const QStringList messages = load(path);
+    QCOMPARE(main->windowTitle(), QString("Tagwright - odd bytes.xml"));
+    QCOMPARE(fileBytes(path), file);
+    saveAs(copy);
+    const QByteArray saved = fileBytes(copy);
+    if (offset < 0) {
+        QCOMPARE(messages, QStringList());
+        QCOMPARE(saved, file);
+        return;
+    }
+    QCOMPARE(messages.size(), 1);
+    const QString where = QString("offset %1 (0x%2)").arg(offset).arg(QString::number(offset, 16).toUpper());
+    QVERIFY2(messages[0].contains(QDir::toNativeSeparators(path)) && messages[0].contains(where)
+                 && messages[0].contains(QString::number(platform::ansiCodePage())),
+             qPrintable(messages[0]));
+    // What the message says: the same bytes up to there, others from there.
+    QCOMPARE(saved.left(offset), file.left(offset));
+    QVERIFY(saved.mid(offset, 1) != file.mid(offset, 1));
+}
+
+#ifdef Q_OS_WIN
+namespace {
+
+// Makes one of the system's functions fail, as a system short of memory
+// does, while it lives: the slot of this program's import table through which
+// its own code (the platform layer is linked into it) calls the function
+// points to a stand-in instead.
+class FailingSystemFunction {
+public:
+    FailingSystemFunction(const char *name, void *standIn)
+    {
+        auto *base = reinterpret_cast<BYTE *>(GetModuleHandleW(nullptr));
+        const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS *>(
+            base + reinterpret_cast<const IMAGE_DOS_HEADER *>(base)->e_lfanew);
+        const IMAGE_DATA_DIRECTORY &imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        for (auto *library = reinterpret_cast<const IMAGE_IMPORT_DESCRIPTOR *>(base + imports.VirtualAddress);
+             library->Name && !address; ++library) {
+            auto *names = reinterpret_cast<const IMAGE_THUNK_DATA *>(base + library->OriginalFirstThunk);
+            auto *addresses = reinterpret_cast<IMAGE_THUNK_DATA *>(base + library->FirstThunk);
+            for (; names->u1.AddressOfData; ++names, ++addresses) {
+                if (IMAGE_SNAP_BY_ORDINAL(names->u1.Ordinal))
+                    continue;
+                const auto *byName = reinterpret_cast<const IMAGE_IMPORT_BY_NAME *>(base + names->u1.AddressOfData);
+                if (qstrcmp(reinterpret_cast<const char *>(byName->Name), name) == 0) {
+                    address = &addresses->u1.Function;
+                    break;
+                }
+            }
+        }
+        if (address)
+            original = exchange(reinterpret_cast<ULONG_PTR>(standIn));
+    }
+    ~FailingSystemFunction()
+    {
+        if (address)
+            exchange(original);
+    }
+    bool found() const { return address != nullptr; }
+
+private:
+    ULONG_PTR exchange(ULONG_PTR to)
+    {
+        DWORD protection = 0;
+        VirtualProtect(address, sizeof *address, PAGE_READWRITE, &protection);
+        const ULONG_PTR before = *address;
+        *address = to;
+        VirtualProtect(address, sizeof *address, protection, &protection);
+        return before;
+    }
+    ULONG_PTR *address = nullptr;
+    ULONG_PTR original = 0;
+};
+
+int WINAPI failingWideCharToMultiByte(UINT, DWORD, LPCWCH, int, LPSTR, int, LPCCH, LPBOOL)
+{
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
+}
+
+int WINAPI failingMultiByteToWideChar(UINT, DWORD, LPCCH, int, LPWSTR, int)
+{
+    SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+    return 0;
+}
+
+} // namespace
+#endif
+
+void tst_PluginFiles::failedConversionChangesNothing_data()
+{
+    QTest::addColumn<QString>("command");
+    QTest::newRow("Save As over a file") << "save over";
+    QTest::newRow("Save As to a new file") << "save new";
+    QTest::newRow("Load") << "load";
+}
+
+// When the system cannot convert, Save As says so and writes nothing, and
+// Load takes nothing.
+void tst_PluginFiles::failedConversionChangesNothing()
+{
+#ifdef Q_OS_WIN
+    QFETCH(QString, command);
+    const QString path = folder.filePath("converted.xml");
+    const QByteArray old = "<plugin>the earlier plugin</plugin>";
+    if (command != "save new")
+        writeFile(path, old);
+    const QStringList before = entries(folder.path());
+    main->setPluginText("<plugin>caf\xc3\xa9</plugin>");
+    main->setWindowTitle("Tagwright - kept.xml");
+
+    QStringList messages;
+    if (command == "load") {
+        FailingSystemFunction failing("MultiByteToWideChar", reinterpret_cast<void *>(&failingMultiByteToWideChar));
+        QVERIFY(failing.found());
+        messages = load(path);
+    } else {
+        FailingSystemFunction failing("WideCharToMultiByte", reinterpret_cast<void *>(&failingWideCharToMultiByte));
+        QVERIFY(failing.found());
+        messages = saveAs(path);
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].contains("not saved") && messages[0].contains("could not convert")
+                     && messages[0].contains(QString::number(platform::ansiCodePage())),
+                 qPrintable(messages[0]));
+    }
+    if (command == "load")
+        QCOMPARE(messages, QStringList());
+    QCOMPARE(describe(path), command == "save new" ? QByteArray("<missing>") : old);
+    QCOMPARE(entries(folder.path()), before);
+    QCOMPARE(text(), QByteArray("<plugin>caf\xc3\xa9</plugin>"));
+    QCOMPARE(main->windowTitle(), QString("Tagwright - kept.xml"));
+    QFile::remove(path);
+#else
+    QSKIP("Windows-1252 is converted here by the program itself, which cannot fail");
+#endif
+}
+
+void tst_PluginFiles::replacingOnWindowsKeepsWhatTheFileIs_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<bool>("inPlace");
+    QTest::newRow("plain: replaced") << "plain" << false;
+    QTest::newRow("hidden and system: replaced, and stays so") << "hidden" << false;
+    QTest::newRow("a second hard link: written in place") << "hard link" << true;
+}
+
+// A save replaces a file by a new one where the system keeps what the file
+// is, and writes in place a file that has other names.
+void tst_PluginFiles::replacingOnWindowsKeepsWhatTheFileIs()
+{
+#ifdef Q_OS_WIN
+    QFETCH(QString, kind);
+    QFETCH(bool, inPlace);
+    QTemporaryDir plain;
+    const QString target = plain.filePath("plugin.xml");
+    const QString other = plain.filePath("other.xml");
+    const std::wstring name = QDir::toNativeSeparators(target).toStdWString();
+    writeFile(target, "<plugin>old</plugin>");
+    constexpr DWORD hiddenAndSystem = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    if (kind == "hidden")
+        QVERIFY(SetFileAttributesW(name.c_str(), hiddenAndSystem));
+    else if (kind == "hard link")
+        QVERIFY(CreateHardLinkW(QDir::toNativeSeparators(other).toStdWString().c_str(), name.c_str(), nullptr));
+    auto identity = [&] {
+        BY_HANDLE_FILE_INFORMATION information {};
+        const HANDLE file = CreateFileW(name.c_str(), FILE_READ_ATTRIBUTES,
+                                        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                        OPEN_EXISTING, 0, nullptr);
+        GetFileInformationByHandle(file, &information);
+        CloseHandle(file);
+        return information;
+    };
+    const BY_HANDLE_FILE_INFORMATION before = identity();
+    const QStringList beside = entries(plain.path());
+
+    main->setPluginText("<plugin>new</plugin>");
+    QCOMPARE(saveAs(target), QStringList());
+
+    QCOMPARE(fileBytes(target), QByteArray("<plugin>new</plugin>"));
+    const BY_HANDLE_FILE_INFORMATION after = identity();
+    const bool sameFile = after.nFileIndexLow == before.nFileIndexLow && after.nFileIndexHigh == before.nFileIndexHigh;
+    QCOMPARE(sameFile, inPlace);
+    QCOMPARE(after.nNumberOfLinks, before.nNumberOfLinks);
+    QCOMPARE(after.dwFileAttributes & hiddenAndSystem, before.dwFileAttributes & hiddenAndSystem);
+    QCOMPARE(entries(plain.path()), beside);
+    if (kind == "hard link")
+        QCOMPARE(fileBytes(other), QByteArray("<plugin>new</plugin>"));
+    SetFileAttributesW(name.c_str(), FILE_ATTRIBUTE_NORMAL);
+#else
+    QSKIP("attributes and file indexes are those of Windows");
+#endif
 }
 
 QTEST_MAIN(tst_PluginFiles)

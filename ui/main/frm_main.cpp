@@ -186,16 +186,28 @@ void frmMain::saveAs()
     }
 }
 
-// A regular file is taken whole; anything else changes nothing, silently.
+// A regular file is taken whole; anything else changes nothing, silently. A
+// file that a save would not give back byte for byte, in this code page, is
+// taken too, and the user told so at once.
 void frmMain::load()
 {
     if (!choosePluginFile(loadFilterList, loadFilterIndex, &platform::CommonDialog::showOpen))
         return;
-    std::optional<std::string> text = platform::readAnsiTextFile(cdbWordProc.fileName());
-    if (!text)
+    const QString path = cdbWordProc.fileName();
+    std::optional<platform::AnsiTextRead> read = platform::readAnsiTextFile(path);
+    if (!read)
         return;
-    setPluginText(std::move(*text));
+    setPluginText(std::move(read->text));
     showFileInTitle(cdbWordProc.fileTitle());
+    if (const std::optional<std::size_t> offset = read->firstUnkeptByte) {
+        QMessageBox::warning(this, windowTitle(),
+                             tr("The plugin was loaded from %1, but not all of its bytes are characters of the "
+                                "system's code page (%2): Save As would write other bytes from offset %3 (0x%4) on.")
+                                 .arg(QDir::toNativeSeparators(path))
+                                 .arg(platform::ansiCodePage())
+                                 .arg(*offset)
+                                 .arg(QString::number(*offset, 16).toUpper()));
+    }
 }
 
 void frmMain::showFileInTitle(const QString &fileTitle)

@@ -86,11 +86,6 @@ char32_t nextCodePoint(std::string_view text, std::size_t &i)
     return c;
 }
 
-// Bytes and text are converted a piece of about this many bytes or UTF-16
-// units at a time: the system's counts are ints, and the UTF-16 form of a
-// piece stays small.
-constexpr std::size_t pieceSize = std::size_t(1) << 16;
-
 // The length of the run of ASCII bytes at the start of text, eight bytes at
 // a time where it can: plugin texts are almost all ASCII.
 std::size_t asciiRun(std::string_view text)
@@ -107,6 +102,17 @@ std::size_t asciiRun(std::string_view text)
     return n;
 }
 
+} // namespace
+
+#ifdef _WIN32
+
+namespace {
+
+// Bytes and text are converted a piece of about this many bytes or UTF-16
+// units at a time: the system's counts are ints, and the UTF-16 form of a
+// piece stays small.
+constexpr std::size_t pieceSize = std::size_t(1) << 16;
+
 // Where a piece of bytes that starts at a character of the code page may
 // end: after two bytes below 0x40 in a row, or at the end. Such a byte is a
 // character of its own in every code page, and the second one cannot be the
@@ -119,12 +125,6 @@ std::size_t pieceEnd(std::string_view bytes, std::size_t start)
             return end;
     return bytes.size();
 }
-
-} // namespace
-
-#ifdef _WIN32
-
-namespace {
 
 // The code pages that take no conversion flags and no default character,
 // as documented for WideCharToMultiByte (UTF-8 among them); the system then
@@ -238,6 +238,23 @@ std::optional<std::string> utf8ToAnsi(std::string_view text)
     return out;
 }
 
+std::optional<std::size_t> firstUnkeptByte(std::string_view bytes)
+{
+    for (std::size_t at = 0; at < bytes.size();) {
+        const std::size_t end = pieceEnd(bytes, at);
+        const std::string_view piece = bytes.substr(at, end - at);
+        const std::optional<std::string> text = ansiToUtf8(piece);
+        const std::optional<std::string> back = text ? utf8ToAnsi(*text) : std::nullopt;
+        if (!back) // cannot be told: taken as not coming back
+            return at;
+        if (*back != piece)
+            return at + std::size_t(std::mismatch(piece.begin(), piece.end(), back->begin(), back->end()).first
+                                    - piece.begin());
+        at = end;
+    }
+    return std::nullopt;
+}
+
 #else
 
 unsigned ansiCodePage()
@@ -273,24 +290,13 @@ std::optional<std::string> utf8ToAnsi(std::string_view text)
     return out;
 }
 
-#endif
-
-std::optional<std::size_t> firstUnkeptByte(std::string_view bytes)
+// Every byte is a character of its own, whose code gives the byte back.
+std::optional<std::size_t> firstUnkeptByte(std::string_view)
 {
-    for (std::size_t at = 0; at < bytes.size();) {
-        const std::size_t end = pieceEnd(bytes, at);
-        const std::string_view piece = bytes.substr(at, end - at);
-        const std::optional<std::string> text = ansiToUtf8(piece);
-        const std::optional<std::string> back = text ? utf8ToAnsi(*text) : std::nullopt;
-        if (!back) // cannot be told: taken as not coming back
-            return at;
-        if (*back != piece)
-            return at + std::size_t(std::mismatch(piece.begin(), piece.end(), back->begin(), back->end()).first
-                                    - piece.begin());
-        at = end;
-    }
     return std::nullopt;
 }
+
+#endif
 
 UnstoredCharacters unstoredCharacters(std::string_view text, std::string_view back)
 {

@@ -189,9 +189,9 @@ std::optional<QString> writeOnWindows(const QString &path, std::string_view byte
     }
     // ReplaceFileW merges these as well; Wine's does not, so they are set
     // here too.
-    constexpr DWORD described = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
+    constexpr DWORD carried = FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM | FILE_ATTRIBUTE_NOT_CONTENT_INDEXED;
     if (const DWORD attributes = ::GetFileAttributesW(from.c_str()); attributes != INVALID_FILE_ATTRIBUTES)
-        ::SetFileAttributesW(from.c_str(), attributes | (old->attributes & described));
+        ::SetFileAttributesW(from.c_str(), attributes | (old->attributes & carried));
     FileBeside aside(path); // the old file's name while the new one moves in
     if (!aside.made)
         return overwrite(path, bytes);

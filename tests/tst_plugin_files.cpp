@@ -815,10 +815,10 @@ void tst_PluginFiles::loadTellsWhatASaveWouldChange()
 #ifdef Q_OS_WIN
 namespace {
 
-// Makes one of the system's functions fail, as a system short of memory
-// does, while it lives: the slot of this program's import table through which
-// its own code (the platform layer is linked into it) calls the function
-// points to a stand-in instead.
+// Puts a stand-in for one of the system's functions while it lives, to make
+// it fail as it may on a real system: the entry of this program's import
+// table through which its own code (the platform layer is linked into it)
+// calls the function points to the stand-in instead.
 class FailingSystemFunction {
 public:
     FailingSystemFunction(const char *name, void *standIn)
@@ -865,6 +865,7 @@ private:
     ULONG_PTR original = 0;
 };
 
+// The conversions failing, as on a system short of memory.
 int WINAPI failingWideCharToMultiByte(UINT, DWORD, LPCWCH, int, LPSTR, int, LPCCH, LPBOOL)
 {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
@@ -875,6 +876,22 @@ int WINAPI failingMultiByteToWideChar(UINT, DWORD, LPCCH, int, LPWSTR, int)
 {
     SetLastError(ERROR_NOT_ENOUGH_MEMORY);
     return 0;
+}
+
+// The system's replace failing before it changed anything.
+BOOL WINAPI failingReplaceFileW(LPCWSTR, LPCWSTR, LPCWSTR, DWORD, LPVOID, LPVOID)
+{
+    SetLastError(ERROR_UNABLE_TO_REMOVE_REPLACED);
+    return FALSE;
+}
+
+// The system's replace stopping halfway, as it documents it may: the old
+// file under the backup name, the new one still under its own.
+BOOL WINAPI halfwayReplaceFileW(LPCWSTR replaced, LPCWSTR, LPCWSTR backup, DWORD, LPVOID, LPVOID)
+{
+    MoveFileExW(replaced, backup, MOVEFILE_REPLACE_EXISTING);
+    SetLastError(ERROR_UNABLE_TO_MOVE_REPLACEMENT_2);
+    return FALSE;
 }
 
 } // namespace
@@ -935,6 +952,8 @@ void tst_PluginFiles::replacingOnWindowsKeepsWhatTheFileIs_data()
     QTest::newRow("plain: replaced") << "plain" << false;
     QTest::newRow("hidden and system: replaced, and stays so") << "hidden" << false;
     QTest::newRow("a second hard link: written in place") << "hard link" << true;
+    QTest::newRow("the system cannot replace it: written in place") << "replace fails" << true;
+    QTest::newRow("the replace stops halfway: put back, written in place") << "replace halfway" << true;
 }
 
 // A save replaces a file by a new one where the system keeps what the file
@@ -967,7 +986,15 @@ void tst_PluginFiles::replacingOnWindowsKeepsWhatTheFileIs()
     const QStringList beside = entries(plain.path());
 
     main->setPluginText("<plugin>new</plugin>");
-    QCOMPARE(saveAs(target), QStringList());
+    {
+        std::optional<FailingSystemFunction> failing;
+        if (kind == "replace fails")
+            failing.emplace("ReplaceFileW", reinterpret_cast<void *>(&failingReplaceFileW));
+        else if (kind == "replace halfway")
+            failing.emplace("ReplaceFileW", reinterpret_cast<void *>(&halfwayReplaceFileW));
+        QVERIFY(!failing || failing->found());
+        QCOMPARE(saveAs(target), QStringList());
+    }
 
     QCOMPARE(fileBytes(target), QByteArray("<plugin>new</plugin>"));
     const BY_HANDLE_FILE_INFORMATION after = identity();

@@ -39,9 +39,12 @@ done_step
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tagwright-wine.XXXXXX")
 export WINEPREFIX=$work/prefix WINEDEBUG=-all
+# The same system at 120 DPI, for the tests that look at the windows there.
+export TAGWRIGHT_WINEPREFIX_120DPI=$work/prefix-120dpi
 xvfb=""
 cleanup() {
     wineserver -k 2>/dev/null || true
+    WINEPREFIX=$TAGWRIGHT_WINEPREFIX_120DPI wineserver -k 2>/dev/null || true
     [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -72,14 +75,24 @@ for attempt in 1 2 3; do
     fi
     echo "windows: making the Wine prefix failed; trying again with a new one" >&2
 done
-# One server and Wine's own services for the whole run, started here: those
-# a test started would hold its output open after it ended.
-wineserver -p >/dev/null 2>&1
-wine cmd /c exit >/dev/null 2>&1 </dev/null
-# With no window manager on the X server, Wine draws the Windows frames itself.
-wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
-# The calculator's fixed path holds the stand-in companion program.
-cp build-windows/start_recorder.exe "$WINEPREFIX/drive_c/windows/system32/calc.exe"
+# Windows' bitmap fonts ("MS Sans Serif" among them), which a new prefix
+# lacks: of these Wine loads, as Windows does, the files that the registry
+# names for the system's code page and DPI.
+cp /usr/share/wine/fonts/*.fon "$WINEPREFIX/drive_c/windows/Fonts/"
+cp -a "$WINEPREFIX" "$TAGWRIGHT_WINEPREFIX_120DPI"
+WINEPREFIX=$TAGWRIGHT_WINEPREFIX_120DPI wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
+    /t REG_DWORD /d 120 /f >/dev/null 2>&1 </dev/null
+WINEPREFIX=$TAGWRIGHT_WINEPREFIX_120DPI wineserver -w
+for prefix in "$WINEPREFIX" "$TAGWRIGHT_WINEPREFIX_120DPI"; do
+    # One server and Wine's own services for the whole run, started here:
+    # those a test started would hold its output open after it ended.
+    WINEPREFIX=$prefix wineserver -p >/dev/null 2>&1
+    WINEPREFIX=$prefix wine cmd /c exit >/dev/null 2>&1 </dev/null
+    # With no window manager on the X server, Wine draws the Windows frames itself.
+    WINEPREFIX=$prefix wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+    # The calculator's fixed path holds the stand-in companion program.
+    cp build-windows/start_recorder.exe "$prefix/drive_c/windows/system32/calc.exe"
+done
 done_step
 
 step "tests under Wine"

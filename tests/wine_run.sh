@@ -1,10 +1,21 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a QtTest executable for Windows under Wine, in the prefix that
-# tools/windows.sh made for this run (WINEPREFIX).
+# tools/windows.sh made for this run (WINEPREFIX), or with --dpi=120 in its
+# twin at 120 DPI (TAGWRIGHT_WINEPREFIX_120DPI).
 # A QtTest log written to a pipe under Wine is lost, so it goes through a
 # file.
 set -u
+case "${1:-}" in
+--dpi=96) shift ;;
+--dpi=120)
+    shift
+    WINEPREFIX=${TAGWRIGHT_WINEPREFIX_120DPI:-}
+    export WINEPREFIX ;;
+--dpi=*)
+    echo "wine_run: no Wine prefix at $1; there are 96 and 120 DPI" >&2
+    exit 1 ;;
+esac
 if [ -z "${WINEPREFIX:-}" ] || [ ! -d "$WINEPREFIX/drive_c" ]; then
     echo "wine_run: WINEPREFIX names no Wine prefix; run tools/windows.sh, which makes one" >&2
     exit 1

@@ -18,7 +18,18 @@ void installDesignFonts()
                                 QStringLiteral("DejaVu Sans")});
     // The places and sizes of the forms are made for this face and size;
     // a larger default font would cut captions off.
-    QApplication::setFont(QFont(QStringLiteral("MS Sans Serif"), 8));
+    QFont font(QStringLiteral("MS Sans Serif"), 8);
+#ifdef Q_OS_WIN
+    // Windows has "MS Sans Serif" as a bitmap font only, and Qt draws a
+    // bitmap font at a size one step too large (it files each size by its
+    // cell height, leading included, then asks for that as the letter
+    // height): 8 points come out as 10, and at 120 DPI larger again. Its
+    // outline successor "Microsoft Sans Serif", made to the same shapes and
+    // widths and on every Windows, scales to any DPI. A control's own font
+    // takes this from the application's.
+    font.setStyleStrategy(QFont::ForceOutline);
+#endif
+    QApplication::setFont(font);
 }
 
 void useHeadingFace(QWidget *heading)

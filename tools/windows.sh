@@ -77,8 +77,9 @@ for attempt in 1 2 3; do
 done
 # Windows' bitmap fonts ("MS Sans Serif" among them), which a new prefix
 # lacks: of these Wine loads, as Windows does, the files that the registry
-# names for the system's code page and DPI.
-cp /usr/share/wine/fonts/*.fon "$WINEPREFIX/drive_c/windows/Fonts/"
+# names for the system's code page and DPI. And Marlett, whose glyphs are
+# the title bar's buttons.
+cp /usr/share/wine/fonts/*.fon /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
 cp -a "$WINEPREFIX" "$TAGWRIGHT_WINEPREFIX_120DPI"
 WINEPREFIX=$TAGWRIGHT_WINEPREFIX_120DPI wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
     /t REG_DWORD /d 120 /f >/dev/null 2>&1 </dev/null

@@ -5,7 +5,6 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
 #include <QRegularExpression>
 #include <QStandardPaths>
 #include <QtEndian>
@@ -15,7 +14,13 @@
 
 #ifdef Q_OS_WIN
 #include <windows.h>
+
+#include <shellapi.h>
+
+#include <string>
 #else
+#include <QProcess>
+
 #include <sys/stat.h>
 #endif
 
@@ -131,16 +136,43 @@ std::optional<StartFailure> startProgram(const QString &folder, const QString &p
         return StartFailure{
             file, tr("This is a 32-bit Windows program, and this Windows has no 32-bit subsystem (WOW64) to run it."),
             {}, false};
-    QProcess process;
-    process.setProgram(file);
-    // The new program's window opens minimised and activated.
-    process.setCreateProcessArgumentsModifier([](QProcess::CreateProcessArguments *arguments) {
-        arguments->startupInfo->dwFlags |= STARTF_USESHOWWINDOW;
-        arguments->startupInfo->wShowWindow = SW_SHOWMINIMIZED;
-    });
-    if (!process.startDetached())
-        return StartFailure{file, process.errorString(), {}, false};
-    return std::nullopt;
+    // CreateProcessW itself, not QProcess, which hands the new program our
+    // standard handles, lets it inherit every inheritable handle of ours and
+    // ends its command line with a space: the program gets its quoted path
+    // alone as its command line and inherits no handle.
+    const std::wstring program = QDir::toNativeSeparators(file).toStdWString();
+    std::wstring commandLine = L'"' + program + L'"';
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOWMINIMIZED; // minimised and activated
+    PROCESS_INFORMATION started{};
+    if (CreateProcessW(program.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr, nullptr,
+                       &startup, &started)) {
+        CloseHandle(started.hThread);
+        CloseHandle(started.hProcess);
+        return std::nullopt;
+    }
+    const DWORD error = GetLastError();
+    // A program whose manifest asks for an administrator starts only through
+    // the shell, which asks the user first.
+    constexpr DWORD elevationRequired = 740; // ERROR_ELEVATION_REQUIRED, which MinGW lacks
+    if (error == elevationRequired) {
+        SHELLEXECUTEINFOW elevated{};
+        elevated.cbSize = sizeof elevated;
+        elevated.fMask = SEE_MASK_NOASYNC | SEE_MASK_FLAG_NO_UI;
+        elevated.lpVerb = L"runas";
+        elevated.lpFile = program.c_str();
+        elevated.nShow = SW_SHOWMINIMIZED;
+        if (ShellExecuteExW(&elevated))
+            return std::nullopt;
+        if (GetLastError() == ERROR_CANCELLED)
+            return StartFailure{file, tr("Starting it as an administrator was cancelled."), {}, false};
+        return StartFailure{file, qt_error_string(int(GetLastError())), {}, false};
+    }
+    if (error == ERROR_BAD_EXE_FORMAT)
+        return StartFailure{file, notAProgram(), {}, false};
+    return StartFailure{file, qt_error_string(int(error)), {}, false};
 }
 
 #else

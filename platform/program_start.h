@@ -3,7 +3,8 @@
 // directory of their own, the process id discarded.
 //
 // The companion programs are Windows programs. On Windows they start
-// directly, their window minimised and activated. Elsewhere a Windows
+// directly, their window minimised and activated, with their quoted path as
+// the whole command line, inheriting none of this program's handles. Elsewhere a Windows
 // executable (one that begins with "MZ") or a Windows path such as
 // "C:\WINDOWS\system32\calc.exe" is started through Wine, as "wine" with the
 // one path as its only argument; a native executable starts directly.

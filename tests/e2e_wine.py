@@ -12,8 +12,9 @@ plugin written through the main window, an editor, End Plugin and Save As
 in Wine's file dialog, byte for byte, with the editor's Submit
 working while that dialog is open over the main window; all 256 byte values
 with lone CR and LF through Load and Save As in the same dialog; the launch
-buttons starting the stand-in program minimised with the focus, with no
-arguments, in the program's working folder, once per click, the calculator
+buttons starting the stand-in program minimised with the focus, in the
+program's working folder, with its quoted path alone as its command line and
+not handed the program's standard handles, once per click, the calculator
 at its fixed path; a missing program, a file that is no program, a missing
 calculator and a 32-bit program that this Wine cannot run reported while the
 program lives on; the program ending only when its last window closes. One
@@ -319,9 +320,14 @@ def main():
         # The launch buttons: two clicks, two starts; the calculator; a missing program.
         for left, top in ((1080, 1680), (1080, 1680), (3000, 1680), (120, 1680)):  # cmd3 cmd3 Command2 cmd2
             session.click(main_origin, *twips(left, top, 975, 495))
+        # Each started in our working folder, minimised with the focus, not
+        # handed our standard handles, its quoted path alone its command line.
         here = windows_path(cwd)
-        expected = sorted(["guerilla.exe|0|%s|2" % here] * 2
-                          + ["ZEV.exe|0|%s|2" % here, "calc.exe|0|%s|2" % here])
+        started_as = lambda path: "%s|%s|2|no handles|\"%s\"" % (path.split("\\")[-1], here, path)
+        in_folder = windows_path(program_folder)
+        expected = sorted([started_as(in_folder + "\\geurilla\\guerilla.exe")] * 2
+                          + [started_as(in_folder + "\\zev\\ZEV.exe"),
+                             started_as("C:\\WINDOWS\\system32\\calc.exe")])
         started = lambda: open(log, encoding="utf-8").read().split() if os.path.exists(log) else []
         wait_for(lambda: len(started()) >= 4, "four starts", 60)
         lines = sorted(open(log, encoding="utf-8").read().splitlines())

@@ -1,12 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // A stand-in companion program for the launcher tests on Windows: appends one
 // line to the file named by TAGWRIGHT_START_LOG and ends. The line holds the
-// program's file name, how many arguments it was given, its working folder
-// and the window mode it was started with (-1: none asked for), separated by
+// program's file name, its working folder, the window mode it was started
+// with (-1: none asked for), whether it was handed standard handles
+// (STARTF_USESTDHANDLES) and its command line as it was given, separated by
 // "|", in UTF-8.
 #include <windows.h>
-
-#include <shellapi.h>
 
 #include <string>
 
@@ -44,15 +43,15 @@ int WINAPI wWinMain(HINSTANCE, HINSTANCE, PWSTR, int)
     if (GetEnvironmentVariableW(L"TAGWRIGHT_START_LOG", log, MAX_PATH) == 0)
         return 2;
 
-    int argc = 0;
-    LocalFree(CommandLineToArgvW(GetCommandLineW(), &argc));
     STARTUPINFOW startup{};
     startup.cb = sizeof startup;
     GetStartupInfoW(&startup);
     const int show = startup.dwFlags & STARTF_USESHOWWINDOW ? startup.wShowWindow : -1;
 
-    const std::string line = utf8(fileName()) + "|" + std::to_string(argc - 1) + "|"
-        + utf8(currentFolder()) + "|" + std::to_string(show) + "\n";
+    const bool handedStandardHandles = startup.dwFlags & STARTF_USESTDHANDLES;
+    const std::string line = utf8(fileName()) + "|" + utf8(currentFolder()) + "|" + std::to_string(show)
+        + "|" + (handedStandardHandles ? "handles" : "no handles") + "|" + utf8(GetCommandLineW()) + "\n";
+
     // Appending whole lines in one write keeps lines of programs started
     // together apart; another writer may hold the file a moment.
     for (int tries = 0; tries < 200; ++tries) {

@@ -7,7 +7,7 @@ name has spaces. Without a window manager Wine draws the Windows frames
 itself, so each window's X window is its whole frame, and the screenshot of
 it shows the frame as Windows draws it.
 
-Checked: the program's icon and version details in tagwright.exe; the
+Checked: the program's icon, version details and manifest in tagwright.exe; the
 plugin written through the main window, an editor, End Plugin and Save As
 in Wine's file dialog, byte for byte, with the editor's Submit
 working while that dialog is open over the main window; all 256 byte values
@@ -238,9 +238,12 @@ def main():
         # Explorer shows the program's own icon and its version details.
         with open(os.path.join(program_folder, "tagwright.exe"), "rb") as f:
             types = resource_types(f.read())
-        rt_group_icon, rt_version = 14, 16
-        if not {rt_group_icon, rt_version} <= types:
-            fail("tagwright.exe has no icon or no version resource (resource types %r)" % sorted(types))
+        # Its manifest tells Windows what it is written for (tst_windows_manifest
+        # reads it as Windows does).
+        rt_group_icon, rt_version, rt_manifest = 14, 16, 24
+        if not {rt_group_icon, rt_version, rt_manifest} <= types:
+            fail("tagwright.exe has no icon, version or manifest resource (resource types %r)"
+                 % sorted(types))
         for companion in ("geurilla/guerilla.exe", "zev/ZEV.exe"):
             os.makedirs(os.path.dirname(os.path.join(program_folder, companion)), exist_ok=True)
             shutil.copy(stand_in, os.path.join(program_folder, companion))

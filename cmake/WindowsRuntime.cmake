@@ -46,22 +46,59 @@ add_custom_target(windows_runtime
             ${dir}/styles
     VERBATIM)
 
+# The licence texts and copyright notices of all that the zip holds: the GNU
+# licences, and the copyright files of the Debian packages whose sources the
+# toolchain's Qt and QScintilla were built from and whose compiler runtime and
+# mingw-w64 start-up code it ships; in Windows' line ends, as README.txt.
+set(licences ${CMAKE_BINARY_DIR}/zip-licences)
+set(TAGWRIGHT_ZIP_LICENCES
+    "GPL-3.txt=${PROJECT_SOURCE_DIR}/COPYING"
+    "LGPL-3.txt=/usr/share/common-licenses/LGPL-3"
+    "Qt.txt=/usr/share/doc/libqt6core6/copyright"
+    "QScintilla.txt=/usr/share/doc/libqscintilla2-qt6-15/copyright"
+    "GCC runtime.txt=/usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright"
+    "mingw-w64.txt=/usr/share/doc/mingw-w64-x86-64-dev/copyright")
+file(REMOVE_RECURSE ${licences})
+foreach(entry IN LISTS TAGWRIGHT_ZIP_LICENCES)
+    string(REGEX MATCH "^([^=]+)=(.+)$" entry "${entry}")
+    if(NOT EXISTS "${CMAKE_MATCH_2}")
+        message(FATAL_ERROR "No ${CMAKE_MATCH_2} for the zip's licences/${CMAKE_MATCH_1}")
+    endif()
+    set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_MATCH_2}")
+    file(READ "${CMAKE_MATCH_2}" text)
+    string(REPLACE "\n" "\r\n" text "${text}")
+    file(WRITE "${licences}/${CMAKE_MATCH_1}" "${text}")
+endforeach()
+configure_file(${PROJECT_SOURCE_DIR}/packaging/windows/README.txt.in ${CMAKE_BINARY_DIR}/zip-README.txt
+               @ONLY NEWLINE_STYLE CRLF)
+
 # The Windows program as it is handed out: tagwright-windows-x64.zip holds
-# one folder with the executable, its DLLs and its plugins, nothing else.
+# one folder with the executable, its DLLs and its plugins, stripped, the
+# licences and README.txt, nothing else.
 function(tagwright_windows_zip target)
     set(name tagwright-windows-x64)
     set(stage ${CMAKE_BINARY_DIR}/zip-stage)
     set(folder ${stage}/${name})
+    set(binaries ${folder}/$<TARGET_FILE_NAME:${target}> ${folder}/platforms/$<TARGET_FILE_NAME:Qt6::QWindowsIntegrationPlugin>
+                 ${folder}/styles/$<TARGET_FILE_NAME:Qt6::QWindowsVistaStylePlugin>)
+    foreach(dll IN LISTS TAGWRIGHT_RUNTIME_DLLS)
+        list(APPEND binaries ${folder}/$<PATH:GET_FILENAME,${dll}>)
+    endforeach()
     add_custom_target(windows_zip
         COMMAND ${CMAKE_COMMAND} -E rm -rf ${stage}
         COMMAND ${CMAKE_COMMAND} -E make_directory ${folder}/platforms ${folder}/styles
         COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:${target}> ${TAGWRIGHT_RUNTIME_DLLS} ${folder}
         COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Qt6::QWindowsIntegrationPlugin> ${folder}/platforms
         COMMAND ${CMAKE_COMMAND} -E copy $<TARGET_FILE:Qt6::QWindowsVistaStylePlugin> ${folder}/styles
+        # The symbols serve only a debugger; the DLLs of the compiler's
+        # runtime are most of their size.
+        COMMAND ${CMAKE_STRIP} --strip-all ${binaries}
+        COMMAND ${CMAKE_COMMAND} -E copy_directory ${licences} ${folder}/licences
+        COMMAND ${CMAKE_COMMAND} -E copy ${CMAKE_BINARY_DIR}/zip-README.txt ${folder}/README.txt
         COMMAND ${CMAKE_COMMAND} -E chdir ${stage}
                 ${CMAKE_COMMAND} -E tar cf ${CMAKE_BINARY_DIR}/${name}.zip --format=zip ${name}
         BYPRODUCTS ${CMAKE_BINARY_DIR}/${name}.zip
-        DEPENDS ${target}
+        DEPENDS ${target} ${CMAKE_BINARY_DIR}/zip-README.txt
         COMMENT "Writing ${name}.zip"
         VERBATIM)
 endfunction()

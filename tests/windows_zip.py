@@ -1,0 +1,96 @@
+#!/usr/bin/env python3
+# SPDX-License-Identifier: GPL-3.0-or-later
+"""What the Windows zip holds besides working programs: every program and
+DLL stripped of its symbols; for each of them, the licence texts and
+copyright notices that it needs, in the licences folder; a README.txt that
+names every licence file and every place where a companion program goes;
+text files with Windows' line ends.
+
+Usage: windows_zip.py ZIP
+"""
+import struct
+import sys
+import zipfile
+
+FOLDER = "tagwright-windows-x64/"
+
+# What each file of the program needs in licences/, by the start of its
+# name; a file the table does not know fails, so that a new DLL comes with
+# its licence. Each licence file is known by a line that its text holds.
+LICENCES = {
+    "GPL-3.txt": "GNU GENERAL PUBLIC LICENSE",
+    "LGPL-3.txt": "GNU LESSER GENERAL PUBLIC LICENSE",
+    "Qt.txt": "Upstream-Name: qtbase",
+    "QScintilla.txt": "License for Scintilla and SciTE",
+    "GCC runtime.txt": "GCC RUNTIME LIBRARY EXCEPTION",
+    "mingw-w64.txt": "Upstream-Name: mingw-w64",
+}
+STARTUP = ["mingw-w64.txt"]  # mingw-w64's start-up code is in every binary
+NEEDS = [
+    ("tagwright.exe", ["GPL-3.txt"]),
+    ("Qt6", ["Qt.txt", "LGPL-3.txt", "GPL-3.txt"]),
+    ("platforms/q", ["Qt.txt", "LGPL-3.txt", "GPL-3.txt"]),
+    ("styles/q", ["Qt.txt", "LGPL-3.txt", "GPL-3.txt"]),
+    ("qscintilla2_qt6.dll", ["QScintilla.txt", "GPL-3.txt"]),
+    ("libstdc++-6.dll", ["GCC runtime.txt", "GPL-3.txt"]),
+    ("libgcc_s_seh-1.dll", ["GCC runtime.txt", "GPL-3.txt"]),
+    ("libwinpthread-1.dll", []),
+]
+COMPANIONS = ["geurilla\\guerilla.exe", "orx\\Orexar.exe", "zev\\ZEV.exe", "hex\\hex editor.exe",
+              "C:\\WINDOWS\\system32\\calc.exe"]
+
+
+def symbol_count(image):
+    """How many COFF symbols a PE file header counts; None for no PE file."""
+    pe = struct.unpack_from("<I", image, 0x3c)[0]
+    if image[pe:pe + 4] != b"PE\0\0":
+        return None
+    return struct.unpack_from("<I", image, pe + 16)[0]
+
+
+def main():
+    errors = []
+    with zipfile.ZipFile(sys.argv[1]) as archive:
+        names = [name for name in archive.namelist() if not name.endswith("/")]
+        files = {name[len(FOLDER):]: archive.read(name) for name in names if name.startswith(FOLDER)}
+        errors += ["%s lies outside %s" % (name, FOLDER) for name in names if not name.startswith(FOLDER)]
+
+    needed = set()
+    for name, content in files.items():
+        if not name.lower().endswith((".exe", ".dll")):
+            continue
+        symbols = symbol_count(content)
+        if symbols is None:
+            errors.append("%s is not a Windows program or DLL" % name)
+        elif symbols:
+            errors.append("%s is not stripped: %d symbols" % (name, symbols))
+        licences = [needs for prefix, needs in NEEDS if name.startswith(prefix)]
+        if not licences:
+            errors.append("no licence is known for %s" % name)
+        needed.update(STARTUP, *licences)
+
+    readme = files.get("README.txt", b"")
+    for licence in sorted(needed):
+        text = files.get("licences/" + licence)
+        if text is None:
+            errors.append("licences/%s is missing" % licence)
+        elif LICENCES[licence].encode() not in text:
+            errors.append("licences/%s does not hold %r" % (licence, LICENCES[licence]))
+    for name in files:
+        if name.startswith("licences/") and name[len("licences/"):].encode() not in readme:
+            errors.append("README.txt does not name %s" % name)
+    for path in COMPANIONS:
+        if path.encode() not in readme:
+            errors.append("README.txt does not say where %s goes" % path)
+    for name, content in files.items():
+        if name.endswith(".txt") and (not content or content.count(b"\n") != content.count(b"\r\n")):
+            errors.append("%s has no Windows line ends" % name)
+
+    if errors:
+        sys.exit("FAIL: " + "\n".join(errors))
+    print("PASS: %d files, all programs and DLLs stripped, %d licence files for them"
+          % (len(files), len(needed)))
+
+
+if __name__ == "__main__":
+    main()

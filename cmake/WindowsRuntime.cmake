@@ -56,7 +56,7 @@ set(TAGWRIGHT_ZIP_LICENCES
     "LGPL-3.txt=/usr/share/common-licenses/LGPL-3"
     "Qt.txt=/usr/share/doc/libqt6core6/copyright"
     "QScintilla.txt=/usr/share/doc/libqscintilla2-qt6-15/copyright"
-    "GCC runtime.txt=/usr/share/doc/gcc-mingw-w64-x86-64-posix-runtime/copyright"
+    "GCC runtime.txt=/usr/share/doc/gcc-mingw-w64-base/copyright"
     "mingw-w64.txt=/usr/share/doc/mingw-w64-x86-64-dev/copyright")
 file(REMOVE_RECURSE ${licences})
 foreach(entry IN LISTS TAGWRIGHT_ZIP_LICENCES)

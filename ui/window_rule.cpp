@@ -14,6 +14,9 @@
 #ifdef Q_OS_WIN
 #include <QAbstractNativeEventFilter>
 #include <QByteArray>
+#include <QCoreApplication>
+#include <QFileInfo>
+#include <QSettings>
 
 #include <windows.h>
 #endif
@@ -147,9 +150,98 @@ void giveHiddenOwner(QWidget *window)
 
 constexpr Qt::WindowType frameType = Qt::Window;
 
+// Wine, which runs the Windows program on X11, hides from a program what
+// the X window manager does to its windows. These workarounds apply to the
+// system's own windows there.
+bool underWine()
+{
+    static const bool wine = QGuiApplication::platformName() == QLatin1String("windows")
+        && GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
+    return wine;
+}
+
+// A setting of Wine's X11 driver: this program's where it has one, else
+// the one for all programs; empty where neither is set.
+QString wineX11DriverSetting(const QString &name)
+{
+    const QString wine = QStringLiteral("HKEY_CURRENT_USER\\Software\\Wine\\");
+    const QString program = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    for (const QString &key : {wine + QStringLiteral("AppDefaults\\") + program + QStringLiteral("\\X11 Driver"),
+                               wine + QStringLiteral("X11 Driver")}) {
+        const QString value = QSettings(key, QSettings::NativeFormat).value(name).toString();
+        if (!value.isEmpty())
+            return value;
+    }
+    return {};
+}
+
+// An X window manager iconifies a window whatever buttons it has, and Wine
+// passes that on only to a window with a minimise button: any other stays
+// unmapped, with no taskbar entry to bring it back, while to Windows and
+// to the program it is shown. Where the window manager draws the frames
+// (Wine's "Decorated", on unless set off) the Windows frame is never seen,
+// so the windows ask for the button there; the iconify then reaches the
+// program, which undoes it.
+Qt::WindowFlags wineMinimiseHint()
+{
+    static const bool needed = [] {
+        if (!underWine())
+            return false;
+        const QString decorated = wineX11DriverSetting(QStringLiteral("Decorated"));
+        return decorated.isEmpty() || QStringLiteral("yYtT1").contains(decorated.front());
+    }();
+    return needed ? Qt::WindowMinimizeButtonHint : Qt::WindowFlags();
+}
+
+// Where Wine draws the frames itself, the button would be seen, and an
+// iconify stays unknown to the program. A shown window that is to come
+// forward is hidden first: showing it again maps its X window anew, which
+// brings it back from wherever the window manager put it.
+bool wineHidesIconify() { return underWine() && !wineMinimiseHint(); }
+
+void wineMapAgain(QWidget *window)
+{
+    if (wineHidesIconify() && window->isVisible() && !window->isMinimized())
+        window->hide();
+}
+
+// For the same reason, once a window is gone, the others are mapped anew,
+// the active one staying active: one that the window manager iconified
+// then comes back, rather than leave the program running with nothing on
+// screen when the windows the user sees are closed.
+void wineMapOthersAgain()
+{
+    QWidget *const active = QApplication::activeWindow();
+    for (QWidget *other : QApplication::topLevelWidgets()) {
+        if (!other->property(ownedProperty).toBool() || !other->isVisible() || other->isMinimized())
+            continue;
+        other->setAttribute(Qt::WA_ShowWithoutActivating);
+        other->hide();
+        other->show();
+        other->setAttribute(Qt::WA_ShowWithoutActivating, false);
+    }
+    if (active)
+        active->activateWindow();
+}
+
+void wineWatchClosing(QWidget *window)
+{
+    if (wineHidesIconify())
+        QObject::connect(window, &QObject::destroyed, qApp,
+                         [] { QMetaObject::invokeMethod(qApp, wineMapOthersAgain, Qt::QueuedConnection); });
+}
+
 } // namespace
 #else
+namespace {
+
 constexpr Qt::WindowType frameType = Qt::Tool;
+
+// Wine runs only the Windows program.
+Qt::WindowFlags wineMinimiseHint() { return {}; }
+void wineMapAgain(QWidget *) {}
+
+} // namespace
 #endif
 
 void prepareWindow(QWidget *window)
@@ -159,9 +251,10 @@ void prepareWindow(QWidget *window)
     // for, and the fixed size hint keeps Windows from drawing a resizable border.
     window->setWindowFlags(frameType | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
-                           | Qt::MSWindowsFixedSizeDialogHint);
+                           | Qt::MSWindowsFixedSizeDialogHint | wineMinimiseHint());
 #ifdef Q_OS_WIN
     giveHiddenOwner(window);
+    wineWatchClosing(window);
 #endif
     window->setFixedSize(window->size());
 
@@ -181,6 +274,7 @@ void prepareWindow(QWidget *window)
 
 void present(QWidget *window)
 {
+    wineMapAgain(window);
     window->setWindowState(window->windowState() & ~Qt::WindowMinimized);
     window->show();
     window->raise();

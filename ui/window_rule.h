@@ -18,8 +18,9 @@
 
 namespace ui {
 
-// Fixed dialog frame without minimise or maximise button and without a
-// taskbar button; the size the form was designed with, locked; the screen
+// Fixed dialog frame without minimise or maximise button (under Wine, where
+// the X window manager draws the frames, a minimise button that no frame
+// shows, so that Wine passes an iconify on) and without a taskbar button; the size the form was designed with, locked; the screen
 // position of the client area where the form asks for one (the dynamic
 // property "screenPosition"), moved where needed to keep the window on
 // screen; deleted on close; counted for quitting; never left minimised.

@@ -27,7 +27,6 @@ C:\\windows\\system32\\calc.exe is the stand-in): tools/windows.sh provides both
 Usage: e2e_wine.py FIXTURES_DIR STAND_IN_EXE ZIP SCREENSHOT_DIR
 """
 import os
-import re
 import shutil
 import struct
 import subprocess
@@ -117,16 +116,16 @@ class WineSession(Session):
         return large
 
     def message_window(self, main_window):
-        """The message box over main_window: a window of the same title."""
-        title = self.xdotool("getwindowname", main_window).strip()
+        """The program's message over main_window: captioned "Tagwright",
+        whatever the main window's title says."""
         found = []
 
         def shown():
-            ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % re.escape(title)],
+            ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^Tagwright$"],
                                  env=self.env, capture_output=True, text=True).stdout.split()
             found[:] = [window for window in ids if window != main_window]
             return found
-        wait_for(shown, "a message over %r" % title, 10)
+        wait_for(shown, "a message captioned Tagwright", 10)
         return found[-1]
 
     def dismiss(self, message):

@@ -104,7 +104,7 @@ QStringList entries(const QString &folder)
 
 // Answers the message boxes shown while it lives, as the user would: the
 // file dialog's question whether to replace a file with Yes, the program's
-// own messages with OK, keeping their texts.
+// own messages with OK, keeping their captions and texts.
 class MessageBoxes {
 public:
     MessageBoxes()
@@ -117,11 +117,13 @@ public:
                 QTest::mouseClick(yes, Qt::LeftButton);
                 return;
             }
+            captions << box->windowTitle();
             texts << box->text();
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         });
         poll.start(10);
     }
+    QStringList captions;
     QStringList texts;
 
 private:
@@ -226,6 +228,7 @@ private:
 
     frmMain *main = nullptr;
     QTemporaryDir folder;
+    QStringList captions; // of the messages of the last saveAs()
 };
 
 void tst_PluginFiles::initTestCase()
@@ -250,6 +253,7 @@ QStringList tst_PluginFiles::saveAs(const QString &path)
     MessageBoxes boxes;
     test::whenShown<QFileDialog>([path](QFileDialog *dialog) { chooseInDialog(dialog, path); });
     test::chooseMenuItem(main, "mnu", "mnuSave");
+    captions = boxes.captions;
     return boxes.texts;
 }
 
@@ -496,6 +500,7 @@ void tst_PluginFiles::failedSaveLeavesTheFileWhole()
     const QStringList messages = saveAs(target);
 
     QCOMPARE(messages.size(), 1);
+    QCOMPARE(captions, QStringList{"Tagwright"}); // not the window's title
     QVERIFY2(messages[0].contains("not saved") && messages[0].contains(QDir::toNativeSeparators(target))
                  && messages[0].contains(why),
              qPrintable(messages[0]));
@@ -663,6 +668,7 @@ void tst_PluginFiles::unstoredCharactersAreNamed()
     QCOMPARE(main->windowTitle(), QString("Tagwright - unstored.xml"));
     QCOMPARE(this->text(), text);
     QCOMPARE(messages.size(), 1);
+    QCOMPARE(captions, QStringList{"Tagwright"});
     for (const QString &part : told)
         QVERIFY2(messages[0].contains(part), qPrintable(messages[0] + "\nlacks: " + part));
     QVERIFY2(messages[0].contains("saved to " + QDir::toNativeSeparators(path)), qPrintable(messages[0]));

@@ -124,6 +124,7 @@ private:
     QString clickAndReadMessage(const char *button);
 
     frmMain *main = nullptr;
+    QString messageCaption; // of the message clickAndReadMessage() read
     QString systemPath;
     std::unique_ptr<QTemporaryDir> scratch; // fresh for every test
     QString root() const { return scratch->path(); }
@@ -166,6 +167,7 @@ QString tst_ToolLauncher::clickAndReadMessage(const char *button)
     QString message;
     const QPointer<QTimer> watch = test::whenShown<QMessageBox>([&](QMessageBox *box) {
         message = box->text();
+        messageCaption = box->windowTitle();
         QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
     });
     QTest::mouseClick(control<QPushButton>(main, button), Qt::LeftButton);
@@ -418,6 +420,7 @@ void tst_ToolLauncher::failureIsReported()
     main->setWindowTitle("Tagwright - kept.xml");
 
     const QString message = clickAndReadMessage(qPrintable(button));
+    QCOMPARE(messageCaption, QString("Tagwright")); // not the main window's title
     qsizetype at = 0;
     for (QString part : told) {
         part.replace("PREFIX", root() + "/wine prefix").replace("FOLDER", linkFolder());

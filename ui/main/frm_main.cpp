@@ -8,6 +8,7 @@
 #include "ansi_text_file.h"
 #include "design_fonts.h"
 #include "field_editors.h"
+#include "message_box.h"
 #include "plugin_text.h"
 #include "program_start.h"
 #include "tool_launcher.h"
@@ -17,7 +18,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QMenuBar>
-#include <QMessageBox>
 #include <QRadioButton>
 
 #include <limits>
@@ -169,9 +169,8 @@ void frmMain::saveAs()
     const QString path = cdbWordProc.fileName();
     const platform::AnsiTextWrite written = platform::writeAnsiTextFile(path, ui->txtWordProc->textView());
     if (written.failure) {
-        QMessageBox::warning(this, windowTitle(),
-                             tr("The plugin was not saved to %1.\n\n%2")
-                                 .arg(QDir::toNativeSeparators(path), *written.failure));
+        ui::showWarning(this, tr("The plugin was not saved to %1.\n\n%2")
+                                    .arg(QDir::toNativeSeparators(path), *written.failure));
         return;
     }
     showFileInTitle(cdbWordProc.fileTitle());
@@ -180,9 +179,8 @@ void frmMain::saveAs()
             ? tr("1 of its characters is not in the file's code page and was")
             : tr("%1 of its characters are not in the file's code page and were").arg(unstored.count);
         const QString which = describe(unstored.first) + (unstored.more ? QStringLiteral(", ...") : QString());
-        QMessageBox::warning(this, windowTitle(),
-                             tr("The plugin was saved to %1, but %2 saved as \"?\":\n\n%3")
-                                 .arg(QDir::toNativeSeparators(path), count, which));
+        ui::showWarning(this, tr("The plugin was saved to %1, but %2 saved as \"?\":\n\n%3")
+                                    .arg(QDir::toNativeSeparators(path), count, which));
     }
 }
 

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tool_launcher.h"
 
+#include "message_box.h"
 #include "program_start.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QMessageBox>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QWidget>
@@ -38,7 +38,6 @@ void launchCompanion(QWidget *window, const CompanionProgram &program, const QSt
     QString where = QDir::toNativeSeparators(failure->lookedAt);
     if (!failure->wineLocation.isEmpty())
         where += tr("\n(for Wine: %1)").arg(failure->wineLocation);
-    QMessageBox::warning(window, window->windowTitle(),
-                         tr("%1 could not be started.\n\nIt was looked for at:\n%2\n\n%3")
-                             .arg(QString::fromUtf8(program.name), where, reason));
+    ui::showWarning(window, tr("%1 could not be started.\n\nIt was looked for at:\n%2\n\n%3")
+                                    .arg(QString::fromUtf8(program.name), where, reason));
 }

@@ -1,0 +1,14 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "message_box.h"
+
+#include <QMessageBox>
+#include <QString>
+
+namespace ui {
+
+void showWarning(QWidget *over, const QString &text)
+{
+    QMessageBox::warning(over, QStringLiteral("Tagwright"), text);
+}
+
+} // namespace ui

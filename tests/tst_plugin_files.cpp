@@ -220,6 +220,11 @@ private slots:
     void failedConversionChangesNothing();
     void replacingOnWindowsKeepsWhatTheFileIs_data();
     void replacingOnWindowsKeepsWhatTheFileIs();
+    void typedNamesAreTakenAsTyped_data();
+    void typedNamesAreTakenAsTyped();
+    void namesTooLongAreTold_data();
+    void namesTooLongAreTold();
+    void listingReadsNoFile();
 
 private:
     QStringList saveAs(const QString &path);
@@ -1015,6 +1020,148 @@ void tst_PluginFiles::replacingOnWindowsKeepsWhatTheFileIs()
 #else
     QSKIP("attributes and file indexes are those of Windows");
 #endif
+}
+
+void tst_PluginFiles::typedNamesAreTakenAsTyped_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::newRow("quotes inside") << "quo\"te'.xml";
+    QTest::newRow("a quoted name") << "\"quoted.xml\"";
+    QTest::newRow("two quoted parts") << "\"a\" \"b\".xml";
+    QTest::newRow("a tilde") << "~fog.xml";
+}
+
+// The name typed is the file, character for character: quotes do not make
+// a list of names, and are not dropped.
+void tst_PluginFiles::typedNamesAreTakenAsTyped()
+{
+    QFETCH(QString, name);
+#ifdef Q_OS_WIN
+    if (name.contains('"'))
+        QSKIP("Windows takes no quote in a file name");
+#endif
+    QTemporaryDir here;
+    const QString path = here.filePath(name);
+    main->setPluginText("<plugin>typed</plugin>");
+    QCOMPARE(saveAs(path), QStringList());
+    QCOMPARE(entries(here.path()), QStringList{name});
+    QCOMPARE(fileBytes(path), QByteArray("<plugin>typed</plugin>"));
+    QCOMPARE(main->windowTitle(), "Tagwright - " + name);
+
+    main->setPluginText("replaced");
+    load(path);
+    QCOMPARE(text(), QByteArray("<plugin>typed</plugin>"));
+    QCOMPARE(main->windowTitle(), "Tagwright - " + name);
+}
+
+void tst_PluginFiles::namesTooLongAreTold_data()
+{
+    QTest::addColumn<QString>("menuItem");
+    QTest::addColumn<int>("nameBytes");
+    QTest::addColumn<int>("pathBytes"); // 0: the name in the test's folder
+    QTest::addColumn<bool>("told");
+
+    QTest::newRow("Save As, 256-byte name") << "mnuSave" << 256 << 0 << true;
+    QTest::newRow("Load, 256-byte name") << "mnuLoad" << 256 << 0 << true;
+    QTest::newRow("Save As, 255-byte name") << "mnuSave" << 255 << 0 << false;
+    QTest::newRow("Save As, 4,096-byte path") << "mnuSave" << 100 << 4096 << true;
+    QTest::newRow("Load, 4,095-byte path") << "mnuLoad" << 100 << 4095 << false;
+}
+
+// A name the file system would refuse is refused in the dialog, with the
+// reason, and the dialog stays for another name; the longest it takes is
+// taken.
+void tst_PluginFiles::namesTooLongAreTold()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, menuItem);
+    QFETCH(int, nameBytes);
+    QFETCH(int, pathBytes);
+    QFETCH(bool, told);
+    const QString name = QString(nameBytes - 4, 'n') + ".xml";
+    QString place = QFileInfo(folder.path()).absoluteFilePath();
+    if (pathBytes > 0) { // folders of 200 bytes down to the length asked for
+        while (QFile::encodeName(place).size() + 1 + 200 + 1 + nameBytes <= pathBytes)
+            place += '/' + QString(200, 'f');
+        const int last = pathBytes - int(QFile::encodeName(place).size()) - 2 - nameBytes;
+        if (last > 0)
+            place += '/' + QString(last, 'g');
+        QVERIFY(QDir().mkpath(place));
+    }
+    const QString path = place + '/' + name;
+    if (pathBytes > 0)
+        QCOMPARE(QFile::encodeName(path).size(), pathBytes);
+    if (menuItem == "mnuLoad" && !told)
+        writeFile(path, "<plugin>long</plugin>");
+    const QStringList before = entries(place);
+    main->setPluginText("kept");
+    main->setWindowTitle("Tagwright - kept.xml");
+
+    MessageBoxes boxes;
+    bool stayed = false;
+    test::whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        auto *model = dialog->findChild<QFileSystemModel *>();
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        dialog->setDirectory(place);
+        (void)QTest::qWaitFor([&] { return loaded.count() > 0; }, 250);
+        auto *nameBox = control<QLineEdit>(dialog, "fileNameEdit");
+        nameBox->setFocus();
+        nameBox->selectAll();
+        QTest::keyClick(nameBox, Qt::Key_Delete);
+        QTest::keyClicks(nameBox, name);
+        QTest::keyClick(nameBox, Qt::Key_Return);
+        stayed = dialog->isVisible();
+        if (stayed)
+            cancelDialog(dialog);
+    });
+    test::chooseMenuItem(main, "mnu", qPrintable(menuItem));
+
+    QCOMPARE(stayed, told);
+    if (told) {
+        QCOMPARE(boxes.texts.size(), 1);
+        QVERIFY2(boxes.texts[0].contains("too long") && boxes.texts[0].contains(name), qPrintable(boxes.texts[0]));
+        QCOMPARE(boxes.captions, QStringList{menuItem == "mnuSave" ? "Save As" : "Open"});
+        QCOMPARE(entries(place), before);
+        QCOMPARE(text(), QByteArray("kept"));
+        QCOMPARE(main->windowTitle(), QString("Tagwright - kept.xml"));
+    } else {
+        QCOMPARE(boxes.texts, QStringList());
+        QCOMPARE(main->windowTitle(), "Tagwright - " + name);
+        QCOMPARE(fileBytes(path), menuItem == "mnuSave" ? QByteArray("kept") : QByteArray("<plugin>long</plugin>"));
+    }
+#else
+    QSKIP("the limits of a Unix file system");
+#endif
+}
+
+// Listing a folder reads none of its files: icons and types go by the name,
+// so a file that never ends (/proc/kmsg to root) cannot hold the dialog.
+// A file read has its access time moved on, even with relatime, since it
+// is older than the file's change.
+void tst_PluginFiles::listingReadsNoFile()
+{
+    QTemporaryDir listed;
+    const QDateTime longAgo(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
+    for (const char *name : {"plugin", "cxml", "notes.unknownkind", "fog.xml"}) {
+        const QString path = listed.filePath(name);
+        writeFile(path, "#!/bin/sh\n<?xml version=\"1.0\"?>\n<plugin/>\n");
+        QFile file(path);
+        QVERIFY(file.open(QIODevice::ReadWrite));
+        QVERIFY(file.setFileTime(longAgo, QFileDevice::FileAccessTime));
+    }
+    test::whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        dialog->setViewMode(QFileDialog::Detail); // with the Type column
+        dialog->setNameFilter("All (*)");
+        dialog->setDirectory(listed.path());
+        auto *view = control<QListView>(dialog, "listView");
+        (void)QTest::qWaitFor([&] { return view->model()->rowCount(view->rootIndex()) >= 4; });
+        QTest::qWait(300); // the icons and types of the listing arrive meanwhile
+        cancelDialog(dialog);
+    });
+    test::chooseMenuItem(main, "mnu", "mnuLoad");
+
+    for (const QString &name : QDir(listed.path()).entryList(QDir::Files))
+        QCOMPARE(QFileInfo(listed.filePath(name)).fileTime(QFileDevice::FileAccessTime).toUTC(), longAgo);
 }
 
 QTEST_MAIN(tst_PluginFiles)

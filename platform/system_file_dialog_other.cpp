@@ -1,0 +1,13 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Systems whose file dialogs Qt's own dialog stands in for.
+#include "system_file_dialog.h"
+
+namespace platform {
+
+std::optional<SystemDialogResult> showSystemFileDialog(QWidget *, bool, const QList<FileFilter> &, int,
+                                                       const QString &)
+{
+    return std::nullopt;
+}
+
+} // namespace platform

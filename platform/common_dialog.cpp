@@ -28,7 +28,7 @@
 namespace platform {
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("CommonDialog", text); }
+[[maybe_unused]] QString tr(const char *text) { return QCoreApplication::translate("CommonDialog", text); }
 
 // "XML Files (*.xml)|*xml|" becomes the pair ("XML Files (*.xml)", "*xml").
 QList<FileFilter> fileFilters(const QString &filterList)

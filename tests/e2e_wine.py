@@ -101,12 +101,16 @@ class WineSession(Session):
         if result.returncode != 0:
             fail("screenshot of %s: %s" % (name, result.stderr.strip()))
 
-    def untitled_windows(self):
-        ids = subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^$"], env=self.env,
-                             capture_output=True, text=True).stdout.split()
+    def shown_titled(self, title):
+        return subprocess.run(["xdotool", "search", "--onlyvisible", "--name", "^%s$" % title],
+                              env=self.env, capture_output=True, text=True).stdout.split()
+
+    def dialog_windows(self, title):
+        """The shown file dialogs of this title: windows of that name too
+        large to be the question whether to replace a file."""
         # A window may go between the search and the look at its size.
         large = set()
-        for window in ids:
+        for window in self.shown_titled(title):
             size = subprocess.run(["xdotool", "getwindowgeometry", "--shell", window],
                                   env=self.env, capture_output=True, text=True)
             if size.returncode == 0 and "WIDTH=" in size.stdout:
@@ -146,16 +150,21 @@ class WineSession(Session):
             fail("no text of the message on the clipboard: " + reader.stderr.strip())
         return reader.stdout
 
-    def choose_file(self, main_window, main_origin, downs, path):
-        # Menu > Save As (one Down) or Load (two). Wine's file dialog has no
-        # title when the program gives none: it is the new large untitled window.
-        before = self.untitled_windows()
+    def open_file_dialog(self, main_window, main_origin, downs):
+        """Menu > Save As (one Down) or Load (two): the dialog, with the
+        pointer over it. Each has the system's own title, as a dialog that
+        sets none has under this Wine."""
+        title = DIALOG_TITLES[downs]
         self.open_menu_item(main_window, main_origin, 20, downs)
-        wait_for(lambda: self.untitled_windows() - before, "the file dialog")
-        dialog = sorted(self.untitled_windows() - before)[-1]
+        wait_for(lambda: self.dialog_windows(title), "the %s dialog" % title)
+        dialog = sorted(self.dialog_windows(title))[-1]
         dx, dy, dw, dh = self.geometry(dialog)
         self.xdotool("mousemove", "--sync", str(dx + dw // 2), str(dy + dh // 2))
         time.sleep(0.5)
+        return dialog
+
+    def choose_file(self, main_window, main_origin, downs, path):
+        self.open_file_dialog(main_window, main_origin, downs)
         # The dialog may open with the file last confirmed in its name box;
         # Wine's edit box takes no Ctrl+A.
         self.xdotool("key", "End", "shift+Home", "BackSpace")
@@ -182,6 +191,26 @@ class WineSession(Session):
         self.xdotool("click", "1")
         time.sleep(0.5)
         self.xdotool("key", *(["Down"] * downs), "Return")
+
+
+# The captions of a file dialog that sets no title, under Debian's Wine, by
+# the number of Downs that choose its command in Menu.
+DIALOG_TITLES = {1: "Save", 2: "Open"}
+
+
+def files_under(folders):
+    """Every file below the folders, with its size and change time, except
+    those Wine itself keeps changing."""
+    found = []
+    for folder in folders:
+        for parent, _, names in os.walk(folder):
+            for name in names:
+                path = os.path.join(parent, name)
+                if name.endswith(".reg") or not os.path.isfile(path):
+                    continue
+                info = os.stat(path)
+                found.append((path, info.st_size, info.st_mtime_ns))
+    return found
 
 
 # Prints the X clipboard's text (Debian's python3-xlib, as e2e_x11 uses it).
@@ -274,19 +303,18 @@ def main():
         # no window that is clicked.
         session.type_into(float_origin, twips(240, 480, 2775, 285), "Cell Width")
         session.type_into(float_origin, twips(240, 1200, 2775, 285), "0x00")
-        before = session.untitled_windows()
         session.click_caption(main_window)
         session.xdotool("key", "alt")
         time.sleep(0.3)
         session.xdotool("key", "Down", "Return")                          # Menu > Save As
-        wait_for(lambda: session.untitled_windows() - before, "the file dialog")
-        dialog = sorted(session.untitled_windows() - before)[-1]
+        wait_for(lambda: session.dialog_windows("Save"), "the Save dialog")
+        dialog = sorted(session.dialog_windows("Save"))[-1]
         session.xdotool("windowraise", float_window)
         time.sleep(0.5)
         session.click(float_origin, *twips(960, 1680, 1095, 375))          # Submit
         session.click_caption(dialog)
         session.xdotool("key", "Escape")
-        wait_for(lambda: dialog not in session.untitled_windows(), "the file dialog to close")
+        wait_for(lambda: dialog not in session.dialog_windows("Save"), "the file dialog to close")
         session.find_window("Tagwright - Untitled")
         session.click(main_origin, *twips(6480, 1800, 975, 495))           # End Plugin
         # The float window covers the main window's menu bar here, and a click
@@ -304,6 +332,26 @@ def main():
             saved = f.read()
         if saved != expected_plugin(fixtures):
             fail("saved file differs:\n%r\nexpected:\n%r" % (saved, expected_plugin(fixtures)))
+
+        # Save As again opens at that file, folder and name: Enter and Yes
+        # to the question whether to replace it write the same file again,
+        # and nothing anywhere else.
+        with open(target, "wb") as f:
+            f.write(b"an older plugin")
+        everywhere = [work, os.path.join(os.environ["WINEPREFIX"], "drive_c")]
+        before = [entry for entry in files_under(everywhere) if entry[0] != target]
+        session.open_file_dialog(main_window, main_origin, 1)
+        session.xdotool("key", "Return")
+        wait_for(lambda: [window for window in session.shown_titled("Save")
+                          if window not in session.dialog_windows("Save")], "the question whether to replace")
+        session.xdotool("key", "y")                                        # Yes
+        wait_for(lambda: open(target, "rb").read() == expected_plugin(fixtures),
+                 "the plugin written again to %s" % target)
+        after = [entry for entry in files_under(everywhere) if entry[0] != target]
+        if sorted(after) != sorted(before):
+            fail("the second Save As changed other files: %r"
+                 % sorted(set(after) ^ set(before)))
+        session.find_window("Tagwright - fog.xml")
 
         # Every byte value, lone CR and LF: Load, then Save As, unchanged.
         every = bytes(range(256)) + b"a\rb\nc\r\n\n\r"

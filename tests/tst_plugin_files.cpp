@@ -233,7 +233,7 @@ private:
 
     frmMain *main = nullptr;
     QTemporaryDir folder;
-    QStringList captions; // of the messages of the last saveAs()
+    QStringList captions; // of the messages of the last saveAs() or load()
 };
 
 void tst_PluginFiles::initTestCase()
@@ -267,6 +267,7 @@ QStringList tst_PluginFiles::load(const QString &path)
     MessageBoxes boxes;
     test::whenShown<QFileDialog>([path](QFileDialog *dialog) { chooseInDialog(dialog, path); });
     test::chooseMenuItem(main, "mnu", "mnuLoad");
+    captions = boxes.captions;
     return boxes.texts;
 }
 

@@ -198,13 +198,12 @@ void frmMain::load()
     setPluginText(std::move(read->text));
     showFileInTitle(cdbWordProc.fileTitle());
     if (const std::optional<std::size_t> offset = read->firstUnkeptByte) {
-        QMessageBox::warning(this, windowTitle(),
-                             tr("The plugin was loaded from %1, but not all of its bytes are characters of the "
-                                "system's code page (%2): Save As would write other bytes from offset %3 (0x%4) on.")
-                                 .arg(QDir::toNativeSeparators(path))
-                                 .arg(platform::ansiCodePage())
-                                 .arg(*offset)
-                                 .arg(QString::number(*offset, 16).toUpper()));
+        ui::showWarning(this, tr("The plugin was loaded from %1, but not all of its bytes are characters of the "
+                                 "system's code page (%2): Save As would write other bytes from offset %3 (0x%4) on.")
+                                  .arg(QDir::toNativeSeparators(path))
+                                  .arg(platform::ansiCodePage())
+                                  .arg(*offset)
+                                  .arg(QString::number(*offset, 16).toUpper()));
     }
 }
 

@@ -121,6 +121,8 @@ public:
 
     void setAcceptMode(AcceptMode mode)
     {
+        if (confirm)
+            confirm->removeEventFilter(this);
         QFileDialog::setAcceptMode(mode);
         // The button is made anew for the mode.
         if (const auto *buttons = findChild<QDialogButtonBox *>(QStringLiteral("buttonBox")))
@@ -191,7 +193,7 @@ private:
     NameIconProvider icons;
     QLineEdit *name = nullptr;
     QListView *files = nullptr;
-    QPointer<QPushButton> confirm;
+    QPointer<QWidget> confirm; // a QWidget still while it is destroyed, when events reach the filter
     QString chosenPath;
 };
 

@@ -3,6 +3,8 @@
 
 #include "system_file_dialog.h"
 
+#include <QAbstractItemView>
+#include <QCompleter>
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QDir>
@@ -17,7 +19,6 @@
 #include <QMessageBox>
 #include <QMimeDatabase>
 #include <QPushButton>
-#include <QScopeGuard>
 #include <QStringList>
 
 #ifdef Q_OS_UNIX
@@ -96,6 +97,7 @@ public:
         : QFileDialog(owner, QString(), folder)
     {
         setIconProvider(&icons);
+        startFolder = directory().absolutePath();
         name = findChild<QLineEdit *>(QStringLiteral("fileNameEdit"));
         files = findChild<QListView *>(QStringLiteral("listView"));
         const auto *buttons = findChild<QDialogButtonBox *>(QStringLiteral("buttonBox"));
@@ -118,6 +120,31 @@ public:
 
     // The file confirmed, once the dialog is accepted.
     QString chosen() const { return chosenPath.isEmpty() ? selectedFiles().value(0) : chosenPath; }
+
+    // Made ready for a showing: at the file given, folder and name, or,
+    // before any was confirmed, in the folder it was made in with an empty
+    // name box; not where a cancelled showing was left.
+    void prepare(const QString &file)
+    {
+        chosenPath.clear();
+        if (files)
+            files->selectionModel()->clearSelection();
+        if (!file.isEmpty()) {
+            selectFile(file);
+            return;
+        }
+        setDirectory(startFolder);
+        if (name)
+            name->clear();
+    }
+
+    // A dialog kept hidden keeps its windows: the name completion's popup
+    // would stay on screen over the main window.
+    void closePopups()
+    {
+        if (QCompleter *completion = name ? name->completer() : nullptr; completion && completion->popup())
+            completion->popup()->hide();
+    }
 
     void setAcceptMode(AcceptMode mode)
     {
@@ -195,6 +222,7 @@ private:
     QListView *files = nullptr;
     QPointer<QWidget> confirm; // a QWidget still while it is destroyed, when events reach the filter
     QString chosenPath;
+    QString startFolder;
 };
 
 } // namespace
@@ -228,20 +256,24 @@ bool CommonDialog::show(bool save)
         return true;
     }
 
-    // A dialog of its own for every showing, gone once it closes: one kept
-    // hidden between uses keeps its windows too, the name completion's popup
-    // among them. Watched, as a child of the owner, in case the owner goes
-    // while it runs. It opens at the file last confirmed, in either dialog.
-    const QString folder = chosenPath.isEmpty() ? QString() : QFileInfo(chosenPath).absolutePath();
-    const QPointer<TypedNameDialog> dialog = new TypedNameDialog(owner, folder);
-    const auto discard = qScopeGuard([&dialog] { delete dialog.data(); });
-    dialog->setWindowModality(Qt::WindowModal);
-    dialog->setOption(QFileDialog::HideNameFilterDetails);
-    // A typed name that does not exist is accepted in both dialogs: Load
-    // then fails quietly, as any unreadable file does.
-    dialog->setFileMode(QFileDialog::AnyFile);
+    // Qt's dialog, made at its first showing and kept, as the main window's
+    // one dialog: made anew, it takes three times as long to show. A child
+    // of the owner, gone with it, and watched in case the owner goes while
+    // it runs.
+    auto *dialog = static_cast<TypedNameDialog *>(qtDialog.data());
+    if (!dialog) {
+        const QString folder = chosenPath.isEmpty() ? QString() : QFileInfo(chosenPath).absolutePath();
+        qtDialog = dialog = new TypedNameDialog(owner, folder);
+        dialog->setWindowModality(Qt::WindowModal);
+        dialog->setOption(QFileDialog::HideNameFilterDetails);
+        // A typed name that does not exist is accepted in both dialogs: Load
+        // then fails quietly, as any unreadable file does.
+        dialog->setFileMode(QFileDialog::AnyFile);
+        // Files that do not match are left out rather than shown greyed.
+        if (auto *model = dialog->findChild<QFileSystemModel *>())
+            model->setNameFilterDisables(false);
+    }
     dialog->setAcceptMode(save ? QFileDialog::AcceptSave : QFileDialog::AcceptOpen);
-
     // Qt takes the patterns from the last parentheses, and the dialog is told
     // to show the description alone.
     QStringList nameFilters;
@@ -250,16 +282,16 @@ bool CommonDialog::show(bool save)
     dialog->setNameFilters(nameFilters);
     if (!nameFilters.isEmpty())
         dialog->selectNameFilter(nameFilters[chosenFilter]);
-    // Files that do not match are left out rather than shown greyed.
-    if (auto *model = dialog->findChild<QFileSystemModel *>())
-        model->setNameFilterDisables(false);
-    if (!chosenPath.isEmpty())
-        dialog->selectFile(chosenPath);
+    dialog->prepare(chosenPath);
 
+    const QPointer<TypedNameDialog> running = dialog;
     const int result = dialog->exec();
-    if (!dialog || result != QDialog::Accepted)
+    if (!running)
         return !cancelError;
-    chosenPath = dialog->chosen();
+    running->closePopups();
+    if (result != QDialog::Accepted)
+        return !cancelError;
+    chosenPath = running->chosen();
     return true;
 }
 

@@ -10,6 +10,7 @@
 #include <QPointer>
 #include <QString>
 
+class QFileDialog;
 class QWidget;
 
 namespace platform {
@@ -43,6 +44,7 @@ private:
     bool show(bool save);
 
     QPointer<QWidget> owner;
+    QPointer<QFileDialog> qtDialog; // where the system has no dialog of its own
     bool cancelError = false;
     QString filter;
     qint16 filterIndex = 0;

@@ -528,7 +528,6 @@ void tst_PluginFiles::dialogOpensAtTheLastConfirmedFile()
     const QString path = folder.filePath("last confirmed.xml");
     main->setPluginText("x");
     saveAs(path);
-    QTRY_VERIFY(main->findChildren<QFileDialog *>().isEmpty());
 
     QTemporaryDir elsewhere;
     QStringList openedAt;
@@ -548,7 +547,6 @@ void tst_PluginFiles::dialogOpensAtTheLastConfirmedFile()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget *window : QApplication::topLevelWidgets())
         QVERIFY2(!window->isVisible() || window == main, qPrintable(window->metaObject()->className()));
-    QVERIFY(main->findChildren<QFileDialog *>().isEmpty());
 }
 
 void tst_PluginFiles::saveKeepsWhatTheFileIs_data()

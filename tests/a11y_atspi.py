@@ -117,9 +117,9 @@ def main():
 
         expected = {
             "id16": ("Options", ["Name", "Offset", "Option value", "Option name"],
-                     ["Submit", "Add option", "End id16"]),
+                     ["Submit", "Submit option", "End id16"]),
             "bitmask32": ("Bits", ["Name", "Offset", "Bit", "Bit name"],
-                          ["Submit", "Add bit", "End Bitmask32"]),
+                          ["Submit", "Submit bit", "End Bitmask32"]),
         }
         titles = {"id16": "Tagwright - id16", "bitmask32": "Tagwright - Bitmask32"}
         for option, (frame_name, boxes, buttons) in expected.items():

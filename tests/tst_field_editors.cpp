@@ -473,11 +473,11 @@ void tst_FieldEditors::everyControlHasAnAccessibleName_data()
     QTest::newRow("id16") << "id16"
                           << QStringList{"Text1=Name", "Text2=Offset", "Text4=Option value",
                                          "Text3=Option name", "Command1=Submit",
-                                         "Command2=Add option"};
+                                         "Command2=Submit option"};
     QTest::newRow("bitmask") << "bitmask"
                              << QStringList{"Text1=Name", "Text2=Offset", "Text4=Bit",
                                             "Text3=Bit name", "Command1=Submit",
-                                            "Command2=Add bit"};
+                                            "Command2=Submit bit"};
 }
 
 void tst_FieldEditors::everyControlHasAnAccessibleName()
@@ -492,7 +492,8 @@ void tst_FieldEditors::everyControlHasAnAccessibleName()
         QCOMPARE(QAccessible::queryAccessibleInterface(box)->text(QAccessible::Name),
                  pair.section('=', 1));
     }
-    // Buttons, options, labels and frames are named by their captions.
+    // Buttons, options, labels and frames are named by their captions, or
+    // by names that hold them.
     for (QWidget *widget : host->findChildren<QWidget *>()) {
         const bool isControl = qobject_cast<QAbstractButton *>(widget) || qobject_cast<QLabel *>(widget)
             || qobject_cast<QGroupBox *>(widget) || qobject_cast<QLineEdit *>(widget);
@@ -501,6 +502,10 @@ void tst_FieldEditors::everyControlHasAnAccessibleName()
         QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(widget);
         QVERIFY2(accessible && !accessible->text(QAccessible::Name).isEmpty(),
                  qPrintable(widget->objectName()));
+        // A speech-input user says what the button shows to press it.
+        if (const auto *button = qobject_cast<QAbstractButton *>(widget))
+            QVERIFY2(accessible->text(QAccessible::Name).contains(button->text()),
+                     qPrintable(widget->objectName() + ": " + accessible->text(QAccessible::Name)));
     }
 }
 

@@ -7,6 +7,7 @@
 #include <QAccessible>
 #include <QAbstractButton>
 #include <QAccessibleWidget>
+#include <QApplication>
 #include <QComboBox>
 #include <QFrame>
 #include <QWidget>
@@ -207,6 +208,18 @@ void announceByName(QComboBox *chooser)
 void toggleByClick(QAbstractButton *option)
 {
     replaceInterface(option, new ClickedOptionAccessible(option));
+}
+
+void announce(const QString &message)
+{
+    QWidget *focused = QApplication::focusWidget();
+    if (!focused)
+        focused = QApplication::activeWindow();
+    if (!focused || !QAccessible::isActive())
+        return;
+    const QString own = focused->accessibleDescription();
+    focused->setAccessibleDescription(message);
+    focused->setAccessibleDescription(own);
 }
 
 } // namespace ui

@@ -4,6 +4,7 @@
 
 class QAbstractButton;
 class QComboBox;
+class QString;
 
 namespace ui {
 
@@ -22,5 +23,11 @@ void announceByName(QComboBox *chooser);
 // Has a client's toggle action on an option button click it, so that what
 // the program does on a click happens (Qt's own toggle only checks it).
 void toggleByClick(QAbstractButton *option);
+
+// Tells a screen reader the message, as what the focused control just did:
+// the focus stays where it is. Screen readers speak a change of the focused
+// control's description, so the message is given as its description for the
+// moment of one change, and its own description is then put back.
+void announce(const QString &message);
 
 } // namespace ui

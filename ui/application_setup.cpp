@@ -4,6 +4,7 @@
 #include "accessibility.h"
 #include "application_identity.h"
 #include "design_fonts.h"
+#include "keyboard_conventions.h"
 
 namespace ui {
 
@@ -12,6 +13,7 @@ void setUpApplication()
     installApplicationIdentity();
     installDesignFonts();
     installAccessibility();
+    installKeyboardConventions();
 }
 
 } // namespace ui

@@ -3,6 +3,7 @@
 
 #include "plugin_text.h"
 #include "plugin_text_area.h"
+#include "press_announcement.h"
 
 #include "ui_bitmask.h"
 #include "ui_float.h"
@@ -22,13 +23,13 @@ namespace {
 // A field string: the box's text exactly as it stands.
 std::string fieldString(const QLineEdit *box) { return box->text().toStdString(); }
 
-// On each click the target's plugin text becomes compute(old text); compute
-// reads the boxes it needs.
+// On each click the target's plugin text becomes compute(old text), and a
+// screen reader is told what was appended; compute reads the boxes it needs.
 template <class Compute>
 void onClick(QPushButton *button, const PluginTextTarget &target, Compute compute)
 {
     QObject::connect(button, &QPushButton::clicked, button,
-                     [target, compute] { target().changePluginText(compute); });
+                     [target, compute] { ui::changeAndAnnounce(target(), compute); });
 }
 
 // uic names setupUi's parameter after the form's top widget, so the forms of

@@ -8,8 +8,11 @@
 #include "ansi_text_file.h"
 #include "design_fonts.h"
 #include "field_editors.h"
+#include "focus_ring.h"
 #include "message_box.h"
 #include "plugin_text.h"
+#include "plugin_text_area.h"
+#include "press_announcement.h"
 #include "program_start.h"
 #include "tool_launcher.h"
 #include "tut.h"
@@ -84,6 +87,7 @@ frmMain::frmMain(QWidget *parent)
     // would cut a pasted tag at 32767 characters.
     ui->Combo1->lineEdit()->setMaxLength(std::numeric_limits<int>::max());
     ui->Combo1->setFocus();
+    ui::showFocusRing(ui->txtWordProc);
 
     connect(ui->cmdSUbmit, &QPushButton::clicked, this, &frmMain::submitPlugin);
     connect(ui->cmdEnd, &QPushButton::clicked, this, &frmMain::endPlugin);
@@ -130,17 +134,19 @@ void frmMain::setPluginText(std::string text)
 void frmMain::submitPlugin()
 {
     setPluginText(core::PluginHeaderText(ui->Combo1->currentText().toStdString()));
+    ui::announce(ui::newTextMessage(ui->txtWordProc->textView()));
 }
 
 void frmMain::endPlugin()
 {
-    ui->txtWordProc->changePluginText(&core::AppendPluginTrailer);
+    ui::changeAndAnnounce(*ui->txtWordProc, &core::AppendPluginTrailer);
 }
 
 void frmMain::clearPlugin()
 {
     setPluginText({});
     showFileInTitle(QStringLiteral("Untitled"));
+    ui::announce(tr("Plugin text cleared. %1").arg(windowTitle()));
 }
 
 void frmMain::showAbout()

@@ -52,6 +52,14 @@ QByteArray crlfFixture(const QString &name)
 
 namespace test {
 
+const QHash<QString, const char *> &editorOptions()
+{
+    static const QHash<QString, const char *> options = {
+        {"float", "Option1"},   {"short", "Option2"},     {"id16", "Option3"},
+        {"bitmask", "Option4"}, {"reflexive", "Option5"}, {"frmstring", "Option6"}};
+    return options;
+}
+
 QWidget *openWindow(const char *objectName)
 {
     for (QWidget *window : QApplication::topLevelWidgets())

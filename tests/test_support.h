@@ -3,6 +3,7 @@
 #pragma once
 
 #include <QApplication>
+#include <QHash>
 #include <QByteArray>
 #include <QDeadlineTimer>
 #include <QDialog>
@@ -74,6 +75,9 @@ Widget *control(const QWidget *window, const char *name)
         qFatal("no control %s in %s", name, qPrintable(window->objectName()));
     return widget;
 }
+
+// The main window's options, by the object name of the editor window each opens.
+const QHash<QString, const char *> &editorOptions();
 
 // The visible top-level window with this object name, or null.
 QWidget *openWindow(const char *objectName);

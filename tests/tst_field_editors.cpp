@@ -28,15 +28,6 @@ using test::bytes;
 using test::control;
 using test::twips;
 
-namespace {
-
-// Which main window option opens which editor window.
-const QHash<QString, const char *> optionFor = {
-    {"float", "Option1"},  {"short", "Option2"},     {"id16", "Option3"},
-    {"bitmask", "Option4"}, {"reflexive", "Option5"}, {"frmstring", "Option6"}};
-
-} // namespace
-
 class tst_FieldEditors : public QObject {
     Q_OBJECT
 
@@ -82,7 +73,7 @@ void tst_FieldEditors::init()
 // Opens an editor window the way the user does: a click on its option.
 QWidget *tst_FieldEditors::open(const QString &window)
 {
-    QTest::mouseClick(control<QRadioButton>(main, optionFor.value(window)), Qt::LeftButton);
+    QTest::mouseClick(control<QRadioButton>(main, test::editorOptions().value(window)), Qt::LeftButton);
     QWidget *editor = test::openWindow(qPrintable(window));
     if (!editor)
         qFatal("option did not open %s", qPrintable(window));
@@ -219,7 +210,7 @@ void tst_FieldEditors::longPastedStringsStayWhole_data()
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("submit");
     QTest::newRow("tag chooser") << "main" << "cmdSUbmit";
-    QStringList editors = optionFor.keys();
+    QStringList editors = test::editorOptions().keys();
     editors.sort();
     for (const QString &editor : editors)
         QTest::newRow(qPrintable(editor)) << editor << "Command1";
@@ -534,7 +525,7 @@ void tst_FieldEditors::accessibilityTree()
     else if (window == "about")
         main->findChild<QAction *>("mnuHelpA")->trigger();
     if (window != "frmMain")
-        host = optionFor.contains(window) ? open(window) : test::openWindow(qPrintable(window));
+        host = test::editorOptions().contains(window) ? open(window) : test::openWindow(qPrintable(window));
     QVERIFY(host);
 
     QAccessibleInterface *root = QAccessible::queryAccessibleInterface(host);

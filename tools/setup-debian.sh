@@ -18,7 +18,7 @@ set -eu
 #           dbus-daemon (dbus-run-session)
 #   the test with a real screen reader (tests/a11y_orca.py): orca (orca),
 #           speech-dispatcher and speech-dispatcher-espeak-ng (its speech),
-#           espeak-ng (the voice), libglib2.0-bin (gsettings)
+#           espeak-ng (the voice), procps (pgrep, which Orca calls, and pkill)
 #   package test (tests/check_package.sh): cmake (cpack), lintian (lintian),
 #           appstream (appstreamcli), desktop-file-utils (desktop-file-validate),
 #           dpkg-dev (dpkg-shlibdeps)
@@ -31,7 +31,7 @@ set -eu
 packages="cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgl-dev fonts-liberation
           fonts-liberation2 xvfb xdotool python3-xlib openbox tint2 imagemagick lintian appstream
           desktop-file-utils dpkg-dev at-spi2-core python3-pyatspi dbus-daemon orca speech-dispatcher
-          speech-dispatcher-espeak-ng espeak-ng libglib2.0-bin $*"
+          speech-dispatcher-espeak-ng espeak-ng procps $*"
 missing=""
 for package in $packages; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)

@@ -164,6 +164,21 @@ private:
     QAbstractButton *option() const { return static_cast<QAbstractButton *>(widget()); }
 };
 
+// A notification of its window, for a screen reader to speak: its message
+// is its name, and it appears each time it has a new one. It has no size, so
+// nothing of it is seen, and it takes neither the mouse nor the focus.
+class Announcement : public QWidget {
+public:
+    explicit Announcement(QWidget *window)
+        : QWidget(window)
+    {
+        setObjectName(QStringLiteral("announcement"));
+        setFixedSize(0, 0);
+        setFocusPolicy(Qt::NoFocus);
+        setAttribute(Qt::WA_TransparentForMouseEvents);
+    }
+};
+
 // Qt's own interfaces come first for its classes, so a control's own one is
 // put in place of whatever interface it has by now.
 void replaceInterface(QWidget *control, QAccessibleInterface *replacement)
@@ -180,6 +195,8 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     auto *widget = static_cast<QWidget *>(object);
     if (className == QLatin1StringView("PluginTextArea"))
         return new PluginTextAccessible(static_cast<PluginTextArea *>(widget));
+    if (dynamic_cast<Announcement *>(object))
+        return new QAccessibleWidget(widget, QAccessible::Notification);
     if (isPlainWindow(className, object))
         return new QAccessibleWidget(widget, QAccessible::Dialog);
     if (className == QLatin1StringView("QWidget")
@@ -212,14 +229,19 @@ void toggleByClick(QAbstractButton *option)
 
 void announce(const QString &message)
 {
-    QWidget *focused = QApplication::focusWidget();
-    if (!focused)
-        focused = QApplication::activeWindow();
-    if (!focused || !QAccessible::isActive())
+    QWidget *window = QApplication::activeWindow();
+    if (!window)
+        if (QWidget *focused = QApplication::focusWidget())
+            window = focused->window();
+    if (!window)
         return;
-    const QString own = focused->accessibleDescription();
-    focused->setAccessibleDescription(message);
-    focused->setAccessibleDescription(own);
+    auto *notification = dynamic_cast<Announcement *>(
+        window->findChild<QWidget *>(QStringLiteral("announcement"), Qt::FindDirectChildrenOnly));
+    if (!notification)
+        notification = new Announcement(window);
+    notification->hide();
+    notification->setAccessibleName(message);
+    notification->show(); // what a screen reader hears
 }
 
 } // namespace ui

@@ -25,9 +25,9 @@ void announceByName(QComboBox *chooser);
 void toggleByClick(QAbstractButton *option);
 
 // Tells a screen reader the message, as what the focused control just did:
-// the focus stays where it is. Screen readers speak a change of the focused
-// control's description, so the message is given as its description for the
-// moment of one change, and its own description is then put back.
+// the focus stays where it is. The message is shown to assistive technology
+// as a notification of the active window, which screen readers speak when it
+// appears; it takes no room on screen.
 void announce(const QString &message);
 
 } // namespace ui

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "message_box.h"
 
+#include "window_activation.h"
+
 #include <QMessageBox>
 #include <QString>
 
@@ -9,6 +11,7 @@ namespace ui {
 void showWarning(QWidget *over, const QString &text)
 {
     QMessageBox::warning(over, QStringLiteral("Tagwright"), text);
+    platform::activateAgain(over);
 }
 
 } // namespace ui

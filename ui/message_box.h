@@ -8,7 +8,7 @@ class QWidget;
 
 namespace ui {
 
-// Returns once the user has closed the message.
+// Returns once the user has closed the message, with that window active again.
 void showWarning(QWidget *over, const QString &text);
 
 } // namespace ui

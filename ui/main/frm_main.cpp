@@ -14,6 +14,7 @@
 #include "plugin_text_area.h"
 #include "press_announcement.h"
 #include "program_start.h"
+#include "window_activation.h"
 #include "tool_launcher.h"
 #include "tut.h"
 #include "window_rule.h"
@@ -163,7 +164,9 @@ bool frmMain::choosePluginFile(const QString &filter, qint16 filterIndex,
     cdbWordProc.setCancelError(true);
     cdbWordProc.setFilter(filter);
     cdbWordProc.setFilterIndex(filterIndex);
-    return (cdbWordProc.*show)();
+    const bool chosen = (cdbWordProc.*show)();
+    platform::activateAgain(this);
+    return chosen;
 }
 
 // A failed save leaves the file as it was, keeps the title, and says so. A

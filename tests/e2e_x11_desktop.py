@@ -240,17 +240,6 @@ def windows_and_dialog(binary):
         desktop.stop()
 
 
-def click_in_main(desktop, main, left, top):
-    """Clicks at a place of the main window's client area, in logical
-    pixels; the client area lies below the menu bar."""
-    scale = desktop.scale or 1
-    x, y = desktop.client_origin(main)
-    below_menu = y + desktop.window(main).get_geometry().height - round(twips(7035)[0] * scale)
-    desktop.session.xdotool("mousemove", "--sync", str(x + round(left * scale)),
-                            str(below_menu + round(top * scale)))
-    desktop.session.xdotool("click", "1")
-
-
 def framed(desktop, number, what):
     wait_until(lambda: desktop.is_viewable(number), 20, "the %s was not shown" % what)
     # Framed once the window manager has put a title bar above it.
@@ -266,7 +255,9 @@ def fixed_windows_on_small_screens(binary):
         desktop.start(binary)
         main = int(desktop.session.find_window("Tagwright - Untitled"))
         wait_until(lambda: desktop.active_window() == main, 20, "the main window was not made active")
-        click_in_main(desktop, main, 288 + 8 + 8, 8 + 96 + 8)  # Option4 "bitmask32" in Frame1
+        # bitmask32, by keyboard: along the tab order from the tag chooser to
+        # the options, which it enters at string32, and up to the one above.
+        desktop.session.xdotool("key", *["Tab"] * 9, "Up", "space")
         editor = int(desktop.session.find_window("Tagwright - Bitmask32"))
         frame = framed(desktop, editor, "bitmask32 editor")
         area = desktop.work_area()
@@ -278,29 +269,59 @@ def fixed_windows_on_small_screens(binary):
     finally:
         desktop.stop()
 
-    # At 175 % on a screen 1200 pixels high the tutorial window is taller
-    # than the free area: its title bar goes at the top of it.
-    desktop = Desktop("2100x1200", scale=1.75)
-    try:
-        desktop.start(binary)
-        main = int(desktop.session.find_window("Tagwright - Untitled"))
-        wait_until(lambda: desktop.active_window() == main, 20, "the main window was not made active")
-        click_in_main(desktop, main, 344 + 8, 176 + 8)  # opt7 "Show Tutorial"
-        tutorial = int(desktop.session.find_window("How To Make Plugins"))
-        frame = framed(desktop, tutorial, "tutorial window")
-        area = desktop.work_area()
-        if not (area[1] <= frame[1] <= area[1] + 2 and area[0] <= frame[0]
-                and frame[0] + frame[2] <= area[0] + area[2]):
-            fail("the tutorial's frame %s is not at the top of the free area %s" % (frame, area[:4]))
-        print("PASS: fixed windows on small screens are on the screen, title bar first")
-    finally:
-        desktop.stop()
+    print("PASS: fixed windows on small screens are on the screen, whole")
+
+
+def inside(frame, area, slack=2):
+    """Whether the frame lies in the free area; the program places in logical
+    pixels, rounded at fractional scales."""
+    return (area[0] <= frame[0] + slack and area[1] <= frame[1] + slack
+            and frame[0] + frame[2] <= area[0] + area[2] + slack
+            and frame[1] + frame[3] <= area[1] + area[3] + slack)
+
+
+def tall_windows_fit_at_every_scale(binary, screenshots):
+    # The main window and the tutorial are taller than a 1366 x 768 screen's
+    # free area at 150 % and 200 % (the tutorial at 125 % with some panels):
+    # their text areas are shortened so that each fits whole. At 100 % both
+    # keep their designed client sizes.
+    for scale in (1, 1.25, 1.5, 2):
+        desktop = Desktop("1366x768", scale=scale)
+        try:
+            desktop.start(binary)
+            main = int(desktop.session.find_window("Tagwright - Untitled"))
+            wait_until(lambda: desktop.active_window() == main, 20, "the main window was not made active")
+            main_frame = framed(desktop, main, "main window")
+            # Show Tutorial, by keyboard: two steps back from the tag chooser.
+            desktop.session.xdotool("key", "shift+Tab", "shift+Tab", "space")
+            tutorial = int(desktop.session.find_window("How To Make Plugins"))
+            tutorial_frame = framed(desktop, tutorial, "tutorial window")
+            time.sleep(0.5)
+            area = desktop.work_area()
+            for what, frame in (("main window", main_frame), ("tutorial", tutorial_frame)):
+                if not inside(frame, area):
+                    fail("at %g %% the %s's frame %s is not inside the free area %s"
+                         % (scale * 100, what, frame, area[:4]))
+            if scale == 1:
+                size = desktop.window(tutorial).get_geometry()
+                if (size.width, size.height) != tuple(twips(7395, 10305)):
+                    fail("at 100 %% the tutorial is %dx%d, not as designed"
+                         % (size.width, size.height))
+            if screenshots:
+                os.makedirs(screenshots, exist_ok=True)
+                subprocess.run(["import", "-window", "root", os.path.join(
+                    screenshots, "1366x768-%d.png" % round(scale * 100))],
+                    env=desktop.session.env, check=True)
+        finally:
+            desktop.stop()
+    print("PASS: the main window and the tutorial fit whole at 100, 125, 150 and 200 %")
 
 
 def main():
     binary = os.path.abspath(sys.argv[1])
     windows_and_dialog(binary)
     fixed_windows_on_small_screens(binary)
+    tall_windows_fit_at_every_scale(binary, sys.argv[2] if len(sys.argv) > 2 else None)
 
 
 if __name__ == "__main__":

@@ -1,12 +1,14 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "window_rule.h"
 
+#include <QAbstractScrollArea>
 #include <QApplication>
 #include <QEvent>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QScreen>
+#include <QStyle>
 #include <QVariant>
 
 #include <algorithm>
@@ -55,6 +57,53 @@ QMargins knownFrameMargins()
                     frame.right() - client.right(), frame.bottom() - client.bottom()};
     }
     return {};
+}
+
+// The frame a window is going to get: the one of a window already on screen,
+// or before the first, a title bar and borders as the style draws them.
+QMargins expectedFrameMargins(const QWidget *window)
+{
+    const QMargins known = knownFrameMargins();
+    if (!known.isNull())
+        return known;
+    const QStyle *style = window->style();
+    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
+    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
+    return {border, title + border, border, border};
+}
+
+// A window taller than the screen's free area, frame included (at a large
+// scale on a small screen), gives up the height it lacks from its scrolling
+// text area, which shows the rest of its text by scrolling: the window and
+// the area are made shorter, and nothing else changes. Only an area that no
+// control lies below can give up height without moving anything; it keeps
+// room for a few lines.
+void fitHeightToScreen(QWidget *window)
+{
+    const QScreen *screen = window->screen();
+    if (!screen)
+        return;
+    const QMargins frame = expectedFrameMargins(window);
+    const int excess = window->height() + frame.top() + frame.bottom() - screen->availableGeometry().height();
+    if (excess <= 0)
+        return;
+    QAbstractScrollArea *area = nullptr;
+    for (QAbstractScrollArea *candidate : window->findChildren<QAbstractScrollArea *>())
+        if (candidate->window() == window && (!area || candidate->height() > area->height()))
+            area = candidate;
+    if (!area)
+        return;
+    const int bottom = area->mapTo(window, QPoint(0, area->height())).y();
+    for (const QWidget *control : window->findChildren<QWidget *>())
+        if (control->window() == window && !control->isAncestorOf(area) && !area->isAncestorOf(control)
+            && control != area && control->mapTo(window, QPoint(0, 0)).y() >= bottom)
+            return;
+    const int kept = 4 * area->fontMetrics().lineSpacing() + 2 * area->frameWidth();
+    const int shortened = std::min(excess, area->height() - kept);
+    if (shortened <= 0)
+        return;
+    area->resize(area->width(), area->height() - shortened);
+    window->setFixedSize(window->width(), window->height() - shortened);
 }
 
 // A window whose frame would leave the screen's free area is moved, frame
@@ -257,6 +306,7 @@ void prepareWindow(QWidget *window)
     wineWatchClosing(window);
 #endif
     window->setFixedSize(window->size());
+    fitHeightToScreen(window);
 
     const QVariant position = window->property("screenPosition");
     if (position.isValid())

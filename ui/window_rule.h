@@ -20,7 +20,9 @@ namespace ui {
 
 // Fixed dialog frame without minimise or maximise button (under Wine, where
 // the X window manager draws the frames, a minimise button that no frame
-// shows, so that Wine passes an iconify on) and without a taskbar button; the size the form was designed with, locked; the screen
+// shows, so that Wine passes an iconify on) and without a taskbar button; the
+// size the form was designed with, locked (a window too tall for the screen
+// gives up the height it lacks from its scrolling text area); the screen
 // position of the client area where the form asks for one (the dynamic
 // property "screenPosition"), moved where needed to keep the window on
 // screen; deleted on close; counted for quitting; never left minimised.

@@ -14,9 +14,9 @@
 #include "plugin_text_area.h"
 #include "press_announcement.h"
 #include "program_start.h"
-#include "window_activation.h"
 #include "tool_launcher.h"
 #include "tut.h"
+#include "window_activation.h"
 #include "window_rule.h"
 
 #include <QDir>

@@ -317,7 +317,7 @@ def walk(session, listener):
     step.keys("ctrl+a")
     step.type("/proc/fog.xml")
     step.keys("Return")
-    step.hear(r"^alert Tagwright - fog\.xml", "the message box")
+    step.hear(r"^alert Tagwright\.$", "the message box, captioned with the program's name")
     step.hear(r"^OK push button", "the message box's button")
     step.keys("Return")
     step.hear(r"Tagwright - fog\.xml", "the main window after the message box")

@@ -238,6 +238,16 @@ std::optional<std::string> utf8ToAnsi(std::string_view text)
     return out;
 }
 
+// The system converts; what it lacks is found by reading the bytes back.
+std::optional<AnsiBytes> toAnsiBytes(std::string_view text)
+{
+    std::optional<std::string> converted = utf8ToAnsi(text);
+    const std::optional<std::string> back = converted ? ansiToUtf8(*converted) : std::nullopt;
+    if (!back)
+        return std::nullopt;
+    return AnsiBytes{std::move(*converted), unstoredCharacters(text, *back)};
+}
+
 std::optional<std::size_t> firstUnkeptByte(std::string_view bytes)
 {
     for (std::size_t at = 0; at < bytes.size();) {
@@ -276,18 +286,29 @@ std::optional<std::string> ansiToUtf8(std::string_view bytes)
     return out;
 }
 
-std::optional<std::string> utf8ToAnsi(std::string_view text)
+// One pass: each character the code page lacks is found as it is written.
+std::optional<AnsiBytes> toAnsiBytes(std::string_view text)
 {
-    std::string out;
-    out.reserve(text.size());
+    AnsiBytes ansi;
+    ansi.bytes.reserve(text.size());
     for (std::size_t i = 0; i < text.size();) {
         const std::size_t run = asciiRun(text.substr(i));
-        out.append(text.substr(i, run));
+        ansi.bytes.append(text.substr(i, run));
         i += run;
-        if (i < text.size())
-            out += char(toAnsi(nextCodePoint(text, i)));
+        if (i == text.size())
+            break;
+        const char32_t c = nextCodePoint(text, i);
+        const int byte = toAnsi(c);
+        if (byte == '?')
+            ansi.unstored.add(c);
+        ansi.bytes += char(byte);
     }
-    return out;
+    return ansi;
+}
+
+std::optional<std::string> utf8ToAnsi(std::string_view text)
+{
+    return std::move(toAnsiBytes(text)->bytes);
 }
 
 // Every byte is a character of its own, whose code gives the byte back.
@@ -298,6 +319,22 @@ std::optional<std::size_t> firstUnkeptByte(std::string_view)
 
 #endif
 
+bool isAscii(std::string_view bytes)
+{
+    return asciiRun(bytes) == bytes.size();
+}
+
+void UnstoredCharacters::add(char32_t c)
+{
+    ++count;
+    if (first.find(c) != std::u32string::npos)
+        return;
+    if (first.size() < 8)
+        first += c;
+    else
+        more = true;
+}
+
 UnstoredCharacters unstoredCharacters(std::string_view text, std::string_view back)
 {
     UnstoredCharacters unstored;
@@ -306,15 +343,8 @@ UnstoredCharacters unstoredCharacters(std::string_view text, std::string_view ba
     // Each character is one code page character and reads back as one.
     for (std::size_t i = 0, j = 0; i < text.size();) {
         const char32_t c = nextCodePoint(text, i);
-        if (j < back.size() && nextCodePoint(back, j) == c)
-            continue;
-        ++unstored.count;
-        if (unstored.first.find(c) != std::u32string::npos)
-            continue;
-        if (unstored.first.size() < 8)
-            unstored.first += c;
-        else
-            unstored.more = true;
+        if (j >= back.size() || nextCodePoint(back, j) != c)
+            unstored.add(c);
     }
     return unstored;
 }

@@ -19,6 +19,10 @@ namespace platform {
 // on Windows (1252, 932, 65001 ...), 1252 elsewhere.
 unsigned ansiCodePage();
 
+// Whether every byte is ASCII, which reads the same in every ANSI code page
+// and in UTF-8: such a text needs no conversion either way.
+bool isAscii(std::string_view bytes);
+
 // Nothing when the system cannot convert the bytes (on Windows; never
 // elsewhere).
 std::optional<std::string> ansiToUtf8(std::string_view bytes);
@@ -42,7 +46,17 @@ struct UnstoredCharacters {
     std::u32string first; // the first eight, each once, in text order
     bool more = false; // others follow the first eight
     std::size_t count = 0; // every occurrence
+
+    void add(char32_t c);
 };
 UnstoredCharacters unstoredCharacters(std::string_view text, std::string_view back);
+
+// The text in the code page, as utf8ToAnsi writes it, with the characters
+// that unstoredCharacters names; nothing when the system cannot convert it.
+struct AnsiBytes {
+    std::string bytes;
+    UnstoredCharacters unstored;
+};
+std::optional<AnsiBytes> toAnsiBytes(std::string_view text);
 
 } // namespace platform

@@ -233,16 +233,38 @@ std::optional<AnsiTextRead> readAnsiTextFile(const QString &path)
     if (!info.isFile() || info.size() > largestAnsiTextFile)
         return std::nullopt;
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return std::nullopt;
-    const QByteArray bytes = file.readAll();
-    if (file.error() != QFileDevice::NoError || bytes.size() > largestAnsiTextFile)
-        return std::nullopt;
-    const std::string_view view(bytes.constData(), std::size_t(bytes.size()));
-    std::optional<std::string> text = ansiToUtf8(view);
+    // Read straight into the string that becomes the text: a plugin is
+    // almost always ASCII, which is its own UTF-8 and comes back from a save
+    // unchanged, so that one buffer is all a load holds.
+    const auto size = std::size_t(file.size());
+    std::string bytes(size, '\0');
+    std::size_t done = 0;
+    while (done < size) {
+        const qint64 read = file.read(bytes.data() + done, qint64(size - done));
+        if (read < 0)
+            return std::nullopt;
+        if (read == 0)
+            break;
+        done += std::size_t(read);
+    }
+    bytes.resize(done);
+    // The file may have grown since its size was taken: the rest too.
+    char more[4096];
+    for (qint64 read; (read = file.read(more, sizeof more)) != 0;) {
+        if (read < 0)
+            return std::nullopt;
+        bytes.append(more, std::size_t(read));
+        if (bytes.size() > std::size_t(largestAnsiTextFile))
+            return std::nullopt;
+    }
+    if (isAscii(bytes))
+        return AnsiTextRead{std::move(bytes), std::nullopt};
+    std::optional<std::string> text = ansiToUtf8(bytes);
     if (!text)
         return std::nullopt;
-    return AnsiTextRead {std::move(*text), firstUnkeptByte(view)};
+    return AnsiTextRead {std::move(*text), firstUnkeptByte(bytes)};
 }
 
 AnsiTextWrite writeAnsiTextFile(const QString &path, std::string_view text)
@@ -257,13 +279,13 @@ AnsiTextWrite writeAnsiTextFile(const QString &path, std::string_view text)
     if (existing.exists() && (!existing.isWritable() || !(existing.permissions() & anyWrite)))
         return {tr("The file is read-only."), {}};
 
-    // Converted, and read back for the characters it lacks, before any file
-    // is touched.
-    const std::optional<std::string> converted = utf8ToAnsi(text);
-    const std::optional<std::string> back = converted ? ansiToUtf8(*converted) : std::nullopt;
-    if (!back)
+    // Converted, with the characters it lacks, before any file is touched.
+    // An ASCII text is written as it stands.
+    const bool ascii = isAscii(text);
+    std::optional<AnsiBytes> converted = ascii ? AnsiBytes{} : toAnsiBytes(text);
+    if (!converted)
         return {tr("The system could not convert the text to its code page (%1).").arg(ansiCodePage()), {}};
-    const std::string &bytes = *converted;
+    const std::string_view bytes = ascii ? text : std::string_view(converted->bytes);
     std::optional<QString> failure;
 #ifdef Q_OS_WIN
     failure = writeOnWindows(path, bytes);
@@ -294,7 +316,7 @@ AnsiTextWrite writeAnsiTextFile(const QString &path, std::string_view text)
 
     if (failure)
         return {failure, {}};
-    return {std::nullopt, unstoredCharacters(text, *back)};
+    return {std::nullopt, std::move(converted->unstored)};
 }
 
 } // namespace platform

@@ -87,6 +87,7 @@ private slots:
 
     void textAreaRoundTrip_data();
     void textAreaRoundTrip();
+    void textAreaTypesCrLf_data();
     void textAreaTypesCrLf();
     void appendScrollsToEnd_data();
     void appendScrollsToEnd();
@@ -545,9 +546,26 @@ void tst_MainWindow::textAreaRoundTrip()
     QCOMPARE(bytes(area->textView()), text);
 }
 
+// Also once a whole new text has replaced the old one, which the area holds
+// in a document of its own.
+void tst_MainWindow::textAreaTypesCrLf_data()
+{
+    QTest::addColumn<bool>("cleared");
+
+    QTest::newRow("at start") << false;
+    QTest::newRow("after Clear XML File") << true;
+}
+
 void tst_MainWindow::textAreaTypesCrLf()
 {
+    QFETCH(bool, cleared);
+
     auto *area = control<PluginTextArea>(main, "txtWordProc");
+    if (cleared) {
+        QTest::keyClicks(area, "old");
+        QTest::mouseClick(control<QPushButton>(main, "cmdNew"), Qt::LeftButton);
+        QCOMPARE(text(), QByteArray());
+    }
     area->setFocus();
     QTest::keyClicks(area, "ab");
     QTest::keyClick(area, Qt::Key_Return);

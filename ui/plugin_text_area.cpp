@@ -12,11 +12,12 @@ namespace {
 // Room kept after the text for the fragments a press appends in place.
 constexpr std::size_t fragmentRoom = 64 * 1024;
 
-// Grown by half at a time, so appending costs the fragment on average.
+// Grown by an eighth at a time: appending still costs the fragment on
+// average, and the room costs little memory beside the text.
 void reserveFragmentRoom(std::string &text)
 {
     if (text.capacity() - text.size() < fragmentRoom)
-        text.reserve(text.size() + std::max(fragmentRoom, text.size() / 2));
+        text.reserve(text.size() + std::max(fragmentRoom, text.size() / 8));
 }
 
 } // namespace
@@ -24,8 +25,7 @@ void reserveFragmentRoom(std::string &text)
 PluginTextArea::PluginTextArea(QWidget *parent)
     : QsciScintilla(parent)
 {
-    setUtf8(true);
-    setEolMode(EolWindows); // Enter types CR LF, the plugin text's line end
+    useNewDocument();
     setEolVisibility(false);
     setWrapMode(WrapNone);
     for (int margin = 0; margin < 5; ++margin)
@@ -44,6 +44,21 @@ PluginTextArea::PluginTextArea(QWidget *parent)
     font.setPointSizeF(9.75);
     font.setWeight(QFont::Normal);
     setFont(font);
+}
+
+// A document of its own for every text that replaces the whole text: the old
+// one goes at once, where deleting its text would remove each of its lines.
+// Nothing is styled (the area has no lexer), so the document keeps no style
+// byte beside each character. QScintilla's own document object is never used
+// here, so it may go on naming the first document.
+void PluginTextArea::useNewDocument()
+{
+    const long document = SendScintilla(SCI_CREATEDOCUMENT, 0ul, long(SC_DOCUMENTOPTION_STYLES_NONE));
+    SendScintilla(SCI_SETDOCPOINTER, 0ul, document);
+    SendScintilla(SCI_RELEASEDOCUMENT, 0ul, document); // the area holds the one reference
+    // What a document holds of its own.
+    SendScintilla(SCI_SETCODEPAGE, SC_CP_UTF8);
+    SendScintilla(SCI_SETEOLMODE, SC_EOL_CRLF); // Enter types CR LF, the plugin text's line end
 }
 
 std::string_view PluginTextArea::textView() const
@@ -111,9 +126,19 @@ void PluginTextArea::setPluginText(std::string text)
         SendScintilla(SCI_SETFIRSTVISIBLELINE,
                       std::max(0l, lastLine + 1 - SendScintilla(SCI_LINESONSCREEN)));
     } else {
-        SendScintilla(SCI_CLEARALL);
-        // Room for the presses to come, so the first one after a load does
-        // not reallocate the whole document.
+        // The old text goes first, both copies of it, so that a load holds
+        // no more than the new text twice.
+        held = {};
+        // A listener to the changes (an assistive client) hears of the
+        // old text's removal, which a new document would not report.
+        if (SendScintilla(SCI_GETMODEVENTMASK) & SC_MOD_BEFOREDELETE)
+            SendScintilla(SCI_CLEARALL);
+        useNewDocument();
+        SendScintilla(SCI_SETUNDOCOLLECTION, false);
+        // A replaced text (a load) gets its room now, so that the first press
+        // after it does not copy the whole text to grow the string; and the
+        // document too, so that the press does not reallocate it.
+        reserveFragmentRoom(text);
         SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(text.size() + fragmentRoom));
         // The length-taking call: the text may hold NUL bytes.
         SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());
@@ -122,10 +147,6 @@ void PluginTextArea::setPluginText(std::string text)
     SendScintilla(SCI_EMPTYUNDOBUFFER);
     SendScintilla(SCI_SETUNDOCOLLECTION, true);
     SendScintilla(SCI_SETSAVEPOINT);
-    // A replaced text (a load) gets its room now, so the first press after
-    // it does not copy the whole text to grow the string.
-    if (!appends)
-        reserveFragmentRoom(text);
     held = std::move(text);
 }
 

@@ -48,6 +48,7 @@ protected:
     void keyPressEvent(QKeyEvent *event) override;
 
 private:
+    void useNewDocument();
     bool appendsToLent(const std::string &text) const;
 
     // The text as last written, while the document still holds it and it

@@ -6,14 +6,19 @@ Starts Xvfb and the built program on the xcb platform, drives its shown
 windows from outside with real clicks, keys and wheel notches (XTest), and
 times each action from the input to the last repaint it causes (X DAMAGE on
 the root window: the time of the last damage before the screen stays still).
-Every action runs on a 10 KB and a 10 MB plugin, Load and Save As go through
-the real file dialogs with two different files alternating, and start-up is
-timed to the main window's first paint against an empty QMainWindow measured
-the same way. Prints medians, one line per goal saying whether it is met, and
-a key=value summary line.
+Every action runs on a 10 KB, a 10 MB and a 50 MB plugin and on a text of
+1-character lines, Load and Save As go through the real file dialogs with two
+different files alternating, and start-up is timed to the main window's first
+paint. The yardsticks are fair floors: start-up against a window holding the
+same kinds of widgets (and an empty QMainWindow, as a second line), Load and
+Save As against a bare QsciScintilla taking the same text plus a plain read,
+write and fsync. Peak memory is what a load adds, against the text's size.
+With --peers, geany and FeatherPad do the same text actions and start-up in
+the same run, printed as ratios. Prints medians, one line per goal saying
+whether it is met, and a key=value summary line.
 
 Usage: tagwright_bench.py BUILD_DIR [REPETITIONS] [--only PARTS] [--accessible]
-                          [--profile PERF_DATA]
+                          [--profile PERF_DATA] [--peers]
 """
 import argparse
 import os
@@ -249,20 +254,34 @@ class Program:
         screen.close_stray_popup()
         return elapsed
 
-    def peak_mb(self):
+    def status_mb(self, key):
         if self.profiled:
             return float("nan")
-        with open("/proc/%d/status" % self.process.pid) as status:
-            for line in status:
-                if line.startswith("VmHWM:"):
-                    return int(line.split()[1]) / 1024.0
-        return float("nan")
+        return status_mb(self.process.pid, key)
+
+    def peak_mb(self):
+        return self.status_mb("VmHWM:")
+
+    def reset_peak(self):
+        """Starts the peak afresh from the memory in use now, which it returns."""
+        if not self.profiled:
+            with open("/proc/%d/clear_refs" % self.process.pid, "w") as refs:
+                refs.write("5")
+        return self.status_mb("VmRSS:")
 
     def stop(self):
         if self.process.poll() is None:
             # perf writes its record when told to end.
             self.process.send_signal(signal.SIGINT if self.profiled else signal.SIGKILL)
             self.process.wait()
+
+
+def status_mb(pid, key):
+    with open("/proc/%d/status" % pid) as status:
+        for line in status:
+            if line.startswith(key):
+                return int(line.split()[1]) / 1024.0
+    return float("nan")
 
 
 def median_ms(samples):
@@ -310,9 +329,84 @@ def measure_actions(program, screen, label, files, repetitions):
     figures["press_end"] = median_ms(
         [screen.wait_still(screen.click(*program.float_submit)) for _ in range(repetitions)])
 
+    # The first press after the user has typed: its own row, as it is the
+    # one press that finds the text edited.
+    after_typing = []
+    for i in range(repetitions):
+        screen.click(*area(area_height // 2))
+        screen.settle()
+        screen.key("End", modifier="Control_L")
+        screen.key("y")
+        screen.settle()
+        after_typing.append(screen.wait_still(screen.click(*program.float_submit)))
+    figures["first_press_after_typing"] = median_ms(after_typing)
+
+    page_down, ctrl_home = [], []
+    for _ in range(repetitions):
+        screen.click(*area(10))
+        screen.key("Home", modifier="Control_L")
+        screen.settle()
+        page_down.append(screen.wait_still(screen.key("Next")))
+        screen.key("End", modifier="Control_L")
+        screen.settle()
+        ctrl_home.append(screen.wait_still(screen.key("Home", modifier="Control_L")))
+    figures["page_down"] = median_ms(page_down)
+    figures["ctrl_home"] = median_ms(ctrl_home)
+
+    # The two that empty the text each need a load first.
+    select_all_delete, clear = [], []
+    for i in range(max(3, repetitions // 3)):
+        program.file_command(screen, "Open", 2, files[i % 2])
+        screen.click(*area(10))
+        screen.key("a", modifier="Control_L")
+        screen.settle()
+        select_all_delete.append(screen.wait_still(screen.key("Delete")))
+        program.file_command(screen, "Open", 2, files[i % 2])
+        clear.append(screen.wait_still(screen.click(*program.main_point("cmdNew"))))
+    figures["select_all_delete"] = median_ms(select_all_delete)
+    figures["clear"] = median_ms(clear)
+
     for key, value in figures.items():
         print("%-34s %10.2f" % ("%s %s" % (key.replace("_", " "), label), value), flush=True)
     return figures
+
+
+def measure_short_lines(program, screen, repetitions):
+    """Load, Ctrl+End, Page Down and a press on 10 MB of 1-character lines."""
+    figures = {}
+    figures["load"] = median_ms([program.file_command(screen, "Open", 2, "lines10mb.xml")
+                                 for _ in range(max(3, repetitions // 3))])
+    area = program.main_point("txtWordProc", dx=60, dy=10)
+    ctrl_end, page_down = [], []
+    for _ in range(repetitions):
+        screen.click(*area)
+        screen.key("Home", modifier="Control_L")
+        screen.settle()
+        page_down.append(screen.wait_still(screen.key("Next")))
+        ctrl_end.append(screen.wait_still(screen.key("End", modifier="Control_L")))
+    figures["page_down"] = median_ms(page_down)
+    figures["ctrl_end"] = median_ms(ctrl_end)
+    figures["press_end"] = median_ms(
+        [screen.wait_still(screen.click(*program.float_submit)) for _ in range(repetitions)])
+    for key, value in figures.items():
+        print("%-34s %10.2f" % ("1-char lines 10MB " + key.replace("_", " "), value), flush=True)
+    return figures
+
+
+def measure_memory(program, screen, sizes):
+    """What a load adds to the program's memory at its peak, against the
+    size of the text; each load starts from an emptied text."""
+    added = {}
+    # The file dialog's own memory, made on its first use, is not the text's.
+    program.file_command(screen, "Open", 2, "a10kb.xml")
+    for label in sizes:
+        screen.click(*program.main_point("cmdNew"))
+        screen.settle()
+        before = program.reset_peak()
+        program.file_command(screen, "Open", 2, "a%s.xml" % label.lower())
+        added[label] = program.peak_mb() - before
+        print("%-34s %10.1f" % ("peak MB added, %s loaded" % label, added[label]), flush=True)
+    return added
 
 
 def plain_read_write_ms(source, target, repetitions):
@@ -329,18 +423,79 @@ def plain_read_write_ms(source, target, repetitions):
     return median_ms(times)
 
 
-def startup_ms(command, display, screen):
-    env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
-    env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+def startup_ms(command, display, screen, env=None):
+    if env is None:
+        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
+        env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
     screen.settle()
     start = time.monotonic()
-    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL)
+    process = subprocess.Popen(command, env=env, stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
     try:
         return screen.wait_still(start)
     finally:
         process.send_signal(signal.SIGTERM)
         process.wait()
         screen.settle()
+
+
+# The peers: Debian's geany and FeatherPad, each with a settings folder of its
+# own in the run's work folder, so that no earlier session changes what they do.
+PEERS = {
+    "geany": lambda work, path: (["geany", "--new-instance", "--no-session", "--no-plugins",
+                                  "--config", os.path.join(work, "geany")]
+                                 + ([path] if path else []), {}),
+    "featherpad": lambda work, path: (["featherpad"] + ([path] if path else []),
+                                      {"XDG_CONFIG_HOME": os.path.join(work, "featherpad")}),
+}
+PEER_ACTIONS = ("click_end", "key_end", "ctrl_end", "ctrl_home", "page_down", "wheel_end",
+                "select_all_delete")
+
+
+def measure_peer(name, screen, display, work, repetitions):
+    """Start-up and the text actions of the table on 10 MB in a peer."""
+    make = PEERS[name]
+    command, extra = make(work, None)
+    env = dict(os.environ, DISPLAY=display, **extra)
+    env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+    figures = {"startup": median_ms([startup_ms(command, display, screen, env)
+                                     for _ in range(repetitions)])}
+    command, extra = make(work, os.path.join(work, "a10mb.xml"))
+    process = subprocess.Popen(command, env=dict(env, **extra), stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL)
+    try:
+        session = Session(display)
+        window = session.find_window(".*a10mb.xml.*")
+        x, y, width, height = session.geometry(window)
+        screen.settle()
+        area = lambda dy: (x + width * 6 // 10, y + height * 4 // 10 + dy)
+        time.sleep(1.0)
+        screen.settle()
+        figures["click_end"] = median_ms(
+            [screen.wait_still(screen.click(*area(-10 * (i % 3)))) for i in range(repetitions)])
+        screen.key("End", modifier="Control_L")
+        screen.settle()
+        figures["key_end"] = median_ms(
+            [screen.wait_still(screen.key("x")) for _ in range(repetitions)])
+        ctrl_end, ctrl_home, page_down = [], [], []
+        for _ in range(repetitions):
+            ctrl_home.append(screen.wait_still(screen.key("Home", modifier="Control_L")))
+            page_down.append(screen.wait_still(screen.key("Next")))
+            ctrl_end.append(screen.wait_still(screen.key("End", modifier="Control_L")))
+        figures.update(ctrl_end=median_ms(ctrl_end), ctrl_home=median_ms(ctrl_home),
+                       page_down=median_ms(page_down))
+        figures["wheel_end"] = median_ms(
+            [screen.wait_still(screen.click(*area(0), button=4 + i % 2)) for i in range(repetitions)])
+        screen.key("a", modifier="Control_L")
+        screen.settle()
+        figures["select_all_delete"] = screen.wait_still(screen.key("Delete")) * 1000.0
+    finally:
+        process.kill()
+        process.wait()
+        screen.settle()
+    for key, value in figures.items():
+        print("%-34s %10.2f" % ("%s %s 10MB" % (name, key.replace("_", " ")), value), flush=True)
+    return figures
 
 
 # A listening assistive client, as a screen reader is: it follows the text
@@ -367,11 +522,14 @@ def write_plugins(work, sizes):
                 f.write(plugin_text(size, name))
     with open(os.path.join(work, "line10mb.xml"), "wb") as f:
         f.write(plugin_text(10 << 20, "Cell Width", single_line=True))
+    with open(os.path.join(work, "lines10mb.xml"), "wb") as f:
+        f.write(b"x\r\n" * ((10 << 20) // 3))
 
 
-def measure_files(program, screen, work, repetitions):
+def measure_files(program, screen, work, repetitions, fill_probe):
     """Load and Save As of 10 MB through the real dialogs, alternating two
-    files, against reading and writing the same bytes plainly."""
+    files, against reading and writing the same bytes plainly, and against
+    that plus a bare QsciScintilla taking the text."""
     commands, loads, saves = [], [], []
     target = os.path.join(work, "saved.xml")
     for i in range(repetitions):
@@ -391,9 +549,13 @@ def measure_files(program, screen, work, repetitions):
     print("%-34s %10.2f" % ("save as 10MB (of load+save as)", median_ms(saves)))
     plain_ms = plain_read_write_ms(os.path.join(work, "a10mb.xml"),
                                    os.path.join(work, "plain.xml"), repetitions)
+    fill_ms = float(subprocess.run(
+        [fill_probe, os.path.join(work, "a10mb.xml"), str(repetitions)], check=True,
+        capture_output=True, text=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen")).stdout)
     print("%-34s %10.2f" % ("load+save as 10MB", files_ms))
     print("%-34s %10.2f" % ("plain read+write 10MB", plain_ms))
-    return files_ms / plain_ms
+    print("%-34s %10.2f" % ("bare QsciScintilla fill 10MB", fill_ms))
+    return files_ms / plain_ms, files_ms / (plain_ms + fill_ms)
 
 
 def measure_single_line(program, screen, work):
@@ -429,12 +591,14 @@ def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("build", help="the build folder")
     parser.add_argument("repetitions", nargs="?", type=int, default=11)
-    parser.add_argument("--only", default="actions,files,single,startup",
-                        help="the parts to measure, of actions,files,single,startup")
+    parser.add_argument("--only", default="actions,lines,files,memory,single,startup",
+                        help="the parts to measure, of actions,lines,files,memory,single,startup")
     parser.add_argument("--accessible", action="store_true",
                         help="with an assistive client listening over AT-SPI")
     parser.add_argument("--profile", metavar="PERF_DATA",
                         help="record the program with perf into this file")
+    parser.add_argument("--peers", action="store_true",
+                        help="also measure geany and FeatherPad, and print the ratios")
     options = parser.parse_args()
     if options.accessible and not os.environ.get("TAGWRIGHT_BENCH_BUS"):
         # A session bus of our own for the accessibility bus to live on.
@@ -443,7 +607,7 @@ def main():
     parts = set(options.only.split(","))
     build, repetitions = os.path.abspath(options.build), options.repetitions
     binary = os.path.join(build, "app", "tagwright")
-    empty = os.path.join(build, "bench", "empty_window_probe")
+    probe = lambda name: os.path.join(build, "bench", name)
     server, display = start_xvfb()
     work = tempfile.mkdtemp(prefix="tagwright-bench-")
     program = None
@@ -458,24 +622,29 @@ def main():
             helpers.append(subprocess.Popen([sys.executable, "-c", LISTENER], env=env,
                                             start_new_session=True))
         screen = Screen(display)
-        sizes = {"10KB": 10 << 10, "10MB": 10 << 20}
+        sizes = {"10KB": 10 << 10, "10MB": 10 << 20, "50MB": 50 << 20}
         write_plugins(work, sizes)
         print("%-34s %10s" % ("action", "median ms"), flush=True)
 
-        results = files_ratio = single_max = peak = startup_ratio = None
-        if parts & {"actions", "files", "single"}:
+        results = lines = files_ratios = single_max = peak = added = startup = None
+        if parts & {"actions", "lines", "files", "memory", "single"}:
             program = Program(binary, display, work, options.accessible, options.profile)
             screen.ping_window = program.main_window
             program.open_float_editor(screen)
+            if "memory" in parts:
+                added = measure_memory(program, screen, ("10MB", "50MB"))
             if "actions" in parts:
                 results = {label: measure_actions(
                     program, screen, label,
                     ["a%s.xml" % label.lower(), "b%s.xml" % label.lower()], repetitions)
                     for label in sizes}
+            if "lines" in parts:
+                lines = measure_short_lines(program, screen, repetitions)
             if "files" in parts:
-                files_ratio = measure_files(program, screen, work, repetitions)
+                files_ratios = measure_files(program, screen, work, repetitions,
+                                             probe("scintilla_fill_probe"))
                 peak = program.peak_mb()
-                print("%-34s %10.1f" % ("peak MB, 10MB loaded", peak))
+                print("%-34s %10.1f" % ("peak MB of the program", peak))
             if "single" in parts:
                 single_max = measure_single_line(program, screen, work)
             program.stop()
@@ -483,26 +652,42 @@ def main():
             screen.ping_window = None
 
         if "startup" in parts:
-            ours, baseline = [], []
+            ours, floor, empty = [], [], []
             for _ in range(repetitions):
                 ours.append(startup_ms([binary], display, screen))
-                baseline.append(startup_ms([empty], display, screen))
-            ours_ms, baseline_ms = median_ms(ours), median_ms(baseline)
-            print("%-34s %10.2f" % ("start-up to first paint", ours_ms))
-            print("%-34s %10.2f" % ("empty QMainWindow", baseline_ms))
-            startup_ratio = ours_ms / baseline_ms
+                floor.append(startup_ms([probe("floor_window_probe")], display, screen))
+                empty.append(startup_ms([probe("empty_window_probe")], display, screen))
+            startup = {"ours": median_ms(ours), "floor": median_ms(floor),
+                       "empty": median_ms(empty)}
+            print("%-34s %10.2f" % ("start-up to first paint", startup["ours"]))
+            print("%-34s %10.2f" % ("window of the same widgets", startup["floor"]))
+            print("%-34s %10.2f" % ("empty QMainWindow", startup["empty"]))
+
+        peers = {}
+        if options.peers:
+            for name in PEERS:
+                peers[name] = measure_peer(name, screen, display, work, repetitions)
 
         print()
         met = lambda ok: "met" if ok else "NOT met"
         summary = {}
         if results:
-            small, large = results["10KB"], results["10MB"]
+            small, large, largest = results["10KB"], results["10MB"], results["50MB"]
             for action in ("press_start", "first_press_after_load", "click_end", "key_end",
-                           "press_end", "ctrl_end", "wheel_end"):
+                           "press_end", "ctrl_end", "ctrl_home", "page_down", "wheel_end"):
                 growth = large[action] / max(small[action], 0.001)
                 ok = large[action] <= FRAME_MS and growth <= 2.0
                 print("goal %-28s %s: %.2f ms at 10MB (<= %.0f), %.2fx 10KB (<= 2)"
                       % (action.replace("_", " "), met(ok), large[action], FRAME_MS, growth))
+            print("goal %-28s %s: %.2f ms at 50MB (<= %.0f)"
+                  % ("clear xml file", met(largest["clear"] <= FRAME_MS), largest["clear"], FRAME_MS))
+            print("goal %-28s %s: %.2f ms at 10MB (<= %.0f)"
+                  % ("select-all + delete", met(large["select_all_delete"] <= FRAME_MS),
+                     large["select_all_delete"], FRAME_MS))
+            typing = largest["first_press_after_typing"] / largest["press_end"]
+            print("goal %-28s %s: %.2f ms at 50MB, %.2fx a later press (<= 2)"
+                  % ("first press after typing", met(typing <= 2.0),
+                     largest["first_press_after_typing"], typing))
             summary.update({
                 "press_10MB_ms": "%.3f" % large["press_start"],
                 "press_growth": "%.2f" % (large["press_start"] / small["press_start"]),
@@ -513,20 +698,58 @@ def main():
                 "ctrl_end_10MB_ms": "%.3f" % large["ctrl_end"],
                 "click_end_10MB_ms": "%.3f" % large["click_end"],
                 "wheel_end_10MB_ms": "%.3f" % large["wheel_end"]})
-        if files_ratio is not None:
-            print("goal %-28s %s: %.2fx plain read+write (<= 3)"
-                  % ("load+save as 10MB", met(files_ratio <= 3.0), files_ratio))
-            summary["files_ratio"] = "%.2f" % files_ratio
-        if startup_ratio is not None:
-            print("goal %-28s %s: %.2fx an empty QMainWindow (<= 1.5)"
-                  % ("start-up", met(startup_ratio <= 1.5), startup_ratio))
-            summary["startup_ratio"] = "%.2f" % startup_ratio
+            # The rows added since, one key each.
+            added_rows = {
+                "10MB": ("ctrl_home", "page_down", "select_all_delete", "clear",
+                         "first_press_after_typing"),
+                "50MB": ("load", "press_start", "press_end", "first_press_after_typing",
+                         "key_end", "ctrl_end", "ctrl_home", "page_down", "click_end",
+                         "wheel_end", "select_all_delete", "clear")}
+            for label, actions in added_rows.items():
+                for action in actions:
+                    summary["%s_%s_ms" % (action, label)] = "%.3f" % results[label][action]
+            summary["typing_press_ratio_50MB"] = "%.2f" % typing
+        if lines is not None:
+            for key, value in lines.items():
+                summary["lines_%s_10MB_ms" % key] = "%.3f" % value
+        if files_ratios is not None:
+            plain_ratio, floor_ratio = files_ratios
+            print("goal %-28s %s: %.2fx a bare QsciScintilla fill + plain read+write (<= 1.3)"
+                  % ("load+save as 10MB", met(floor_ratio <= 1.3), floor_ratio))
+            print("     %-28s %.2fx plain read+write alone" % ("", plain_ratio))
+            summary["files_ratio"] = "%.2f" % plain_ratio
+            summary["files_floor_ratio"] = "%.2f" % floor_ratio
+        if startup is not None:
+            ratio = startup["ours"] / startup["floor"]
+            print("goal %-28s %s: %.2fx a window of the same widgets (<= 1.15)"
+                  % ("start-up", met(ratio <= 1.15), ratio))
+            print("     %-28s %.2fx an empty QMainWindow"
+                  % ("", startup["ours"] / startup["empty"]))
+            summary["startup_ratio"] = "%.2f" % (startup["ours"] / startup["empty"])
+            summary["startup_floor_ratio"] = "%.2f" % ratio
+        if added is not None:
+            for label, mb in added.items():
+                ratio = mb / (sizes[label] / float(1 << 20))
+                print("goal %-28s %s: %.1f MB added, %.2fx the text (<= 3)"
+                      % ("peak memory " + label, met(ratio <= 3.0), mb, ratio))
+                summary["peak_added_%s_ratio" % label] = "%.2f" % ratio
         if single_max is not None:
             print("goal %-28s %s: slowest action %.0f ms (<= 1000)"
                   % ("10MB single line", met(single_max <= 1000.0), single_max))
             summary["single_line_max_ms"] = "%.0f" % single_max
         if peak is not None:
             summary["peak_MB_10MB"] = "%.1f" % peak
+        if peers:
+            print()
+            for name, figures in peers.items():
+                for key, value in figures.items():
+                    ours = (startup or {}).get("ours") if key == "startup" else \
+                        (results or {}).get("10MB", {}).get(key)
+                    if ours is None:
+                        continue
+                    print("peer %-28s %.2fx %s (%.2f ms against %.2f)"
+                          % (key.replace("_", " "), ours / max(value, 0.001), name, ours, value))
+                    summary["%s_%s_ratio" % (name, key)] = "%.2f" % (ours / max(value, 0.001))
         if options.accessible:
             summary["accessible"] = "1"
         print()

@@ -227,7 +227,7 @@ bool keepIdentity(QSaveFile &replacement, const struct stat &old)
 
 } // namespace
 
-std::optional<AnsiTextRead> readAnsiTextFile(const QString &path)
+std::optional<AnsiTextRead> readAnsiTextFile(const QString &path, std::size_t (*spare)(std::size_t length))
 {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > largestAnsiTextFile)
@@ -239,7 +239,9 @@ std::optional<AnsiTextRead> readAnsiTextFile(const QString &path)
     // almost always ASCII, which is its own UTF-8 and comes back from a save
     // unchanged, so that one buffer is all a load holds.
     const auto size = std::size_t(file.size());
-    std::string bytes(size, '\0');
+    std::string bytes;
+    bytes.reserve(size + (spare ? spare(size) : 0));
+    bytes.resize(size);
     std::size_t done = 0;
     while (done < size) {
         const qint64 read = file.read(bytes.data() + done, qint64(size - done));

@@ -26,8 +26,11 @@ struct AnsiTextRead {
 
 // The whole file, first byte to last, as UTF-8; nothing when it is not a
 // regular file (a pipe or a device could block or never end), is larger than
-// largestAnsiTextFile, or cannot be opened, read or converted.
-std::optional<AnsiTextRead> readAnsiTextFile(const QString &path);
+// largestAnsiTextFile, or cannot be opened, read or converted. With spare, an
+// ASCII file's text has spare(its length) bytes of capacity after it, for
+// what the caller appends.
+std::optional<AnsiTextRead> readAnsiTextFile(const QString &path,
+                                             std::size_t (*spare)(std::size_t length) = nullptr);
 
 struct AnsiTextWrite {
     // Why the file was not written; it is then left exactly as it was.

@@ -1,10 +1,16 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, builds the program in the configuration it is
-# built and shipped in (RelWithDebInfo) and measures it on Xvfb.
+# built and shipped in (RelWithDebInfo) and measures it on Xvfb. With --peers,
+# also installs and measures geany and FeatherPad.
 set -eu
 cd "$(dirname "$0")/.."
-tools/setup-debian.sh linux-perf
+peers=""
+for argument in "$@"; do
+    [ "$argument" = "--peers" ] && peers="geany featherpad"
+done
+# shellcheck disable=SC2086 # the list is meant to split into words
+tools/setup-debian.sh linux-perf $peers
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --parallel 4 --target bench
 exec /usr/bin/python3 bench/tagwright_bench.py build "$@"

@@ -26,7 +26,8 @@ set -eu
 #   tools/windows.sh: the mingw-w64 cross compiler, wine and wine64 (wine, winepath,
 #           wineboot, wineserver), fonts-wine (the Windows fonts Wine lacks), xz-utils
 #           (unpacking the toolchain), bc (step times)
-#   tools/bench.sh: linux-perf (perf, for --profile)
+#   tools/bench.sh: linux-perf (perf, for --profile); with --peers geany (geany) and
+#           featherpad (featherpad), the peers it is measured against
 #   tools/render-icons.sh: librsvg2-bin (rsvg-convert)
 packages="cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgl-dev fonts-liberation
           fonts-liberation2 xvfb xdotool python3-xlib openbox tint2 imagemagick lintian appstream

@@ -9,18 +9,30 @@
 
 namespace {
 
-// Room kept after the text for the fragments a press appends in place.
+// The least room kept after the text for the fragments a press appends in place.
 constexpr std::size_t fragmentRoom = 64 * 1024;
 
-// Grown by an eighth at a time: appending still costs the fragment on
-// average, and the room costs little memory beside the text.
-void reserveFragmentRoom(std::string &text)
+// Makes sure text has room for fragments after length bytes, keeping what it
+// holds. The room is made exactly: std::string would double its capacity,
+// which for a large text is the memory of another copy of it.
+void reserveFragmentRoom(std::string &text, std::size_t length)
 {
-    if (text.capacity() - text.size() < fragmentRoom)
-        text.reserve(text.size() + std::max(fragmentRoom, text.size() / 8));
+    if (text.capacity() >= length + fragmentRoom)
+        return;
+    std::string grown;
+    grown.reserve(length + PluginTextArea::fragmentRoomFor(length));
+    grown.append(text);
+    text = std::move(grown);
 }
 
 } // namespace
+
+std::size_t PluginTextArea::fragmentRoomFor(std::size_t length)
+{
+    // An eighth: appending still costs the fragment on average, and the room
+    // costs little memory beside the text.
+    return std::max(fragmentRoom, length / 8);
+}
 
 PluginTextArea::PluginTextArea(QWidget *parent)
     : QsciScintilla(parent)
@@ -82,13 +94,13 @@ std::string PluginTextArea::takePluginText()
     // A text lent out and never written back is held no more.
     if (lentData || SendScintilla(SCI_GETMODIFY)) {
         held.clear();
-        held.reserve(textView().size() + fragmentRoom);
+        reserveFragmentRoom(held, textView().size());
         held.assign(textView());
         // The document holds the lent text now: a fragment appended to it
         // after the user's edits is appended in place too, and shown.
         SendScintilla(SCI_SETSAVEPOINT);
     } else {
-        reserveFragmentRoom(held);
+        reserveFragmentRoom(held, held.size());
     }
     lentData = held.data();
     lentSize = held.size();
@@ -138,7 +150,7 @@ void PluginTextArea::setPluginText(std::string text)
         // A replaced text (a load) gets its room now, so that the first press
         // after it does not copy the whole text to grow the string; and the
         // document too, so that the press does not reallocate it.
-        reserveFragmentRoom(text);
+        reserveFragmentRoom(text, text.size());
         SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(text.size() + fragmentRoom));
         // The length-taking call: the text may hold NUL bytes.
         SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(text.size()), text.data());

@@ -32,6 +32,11 @@ public:
     // sees it; any other text is shown from its start, with the caret there.
     void setPluginText(std::string text);
 
+    // The room a text of this length is given after it for the fragments to
+    // be appended, so that they need no copy of the text: a text with this
+    // much spare capacity is taken as it is.
+    static std::size_t fragmentRoomFor(std::size_t length);
+
     // Every change to the document: read the whole text, compute the new
     // one, write it back. The text is moved out and back rather than
     // copied, so a press costs its fragment, not the text before it.

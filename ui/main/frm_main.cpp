@@ -201,7 +201,7 @@ void frmMain::load()
     if (!choosePluginFile(loadFilterList, loadFilterIndex, &platform::CommonDialog::showOpen))
         return;
     const QString path = cdbWordProc.fileName();
-    std::optional<platform::AnsiTextRead> read = platform::readAnsiTextFile(path);
+    std::optional<platform::AnsiTextRead> read = platform::readAnsiTextFile(path, &PluginTextArea::fragmentRoomFor);
     if (!read)
         return;
     setPluginText(std::move(read->text));

@@ -330,8 +330,8 @@ def measure_actions(program, screen, label, files, repetitions):
         [screen.wait_still(screen.click(*program.float_submit)) for _ in range(repetitions)])
 
     # The first press after the user has typed: its own row, as it is the
-    # one press that finds the text edited.
-    after_typing = []
+    # one press that finds the text edited, against the press after it.
+    after_typing, later = [], []
     for i in range(repetitions):
         screen.click(*area(area_height // 2))
         screen.settle()
@@ -339,7 +339,9 @@ def measure_actions(program, screen, label, files, repetitions):
         screen.key("y")
         screen.settle()
         after_typing.append(screen.wait_still(screen.click(*program.float_submit)))
+        later.append(screen.wait_still(screen.click(*program.float_submit)))
     figures["first_press_after_typing"] = median_ms(after_typing)
+    figures["press_after_that"] = median_ms(later)
 
     page_down, ctrl_home = [], []
     for _ in range(repetitions):
@@ -404,8 +406,12 @@ def measure_memory(program, screen, sizes):
         screen.settle()
         before = program.reset_peak()
         program.file_command(screen, "Open", 2, "a%s.xml" % label.lower())
-        added[label] = program.peak_mb() - before
+        peak = program.peak_mb()
+        added[label] = peak - before
+        print("%-34s %10.1f" % ("peak MB, %s loaded" % label, peak))
         print("%-34s %10.1f" % ("peak MB added, %s loaded" % label, added[label]), flush=True)
+        if label == "10MB":
+            program.peak_10MB = peak
     return added
 
 
@@ -494,7 +500,9 @@ def measure_peer(name, screen, display, work, repetitions):
         process.wait()
         screen.settle()
     for key, value in figures.items():
-        print("%-34s %10.2f" % ("%s %s 10MB" % (name, key.replace("_", " ")), value), flush=True)
+        print("%-34s %10.2f" % ("%s %s%s" % (name, key.replace("_", " "),
+                                             "" if key == "startup" else " 10MB"), value),
+                                flush=True)
     return figures
 
 
@@ -633,6 +641,7 @@ def main():
             program.open_float_editor(screen)
             if "memory" in parts:
                 added = measure_memory(program, screen, ("10MB", "50MB"))
+                peak = program.peak_10MB
             if "actions" in parts:
                 results = {label: measure_actions(
                     program, screen, label,
@@ -643,8 +652,9 @@ def main():
             if "files" in parts:
                 files_ratios = measure_files(program, screen, work, repetitions,
                                              probe("scintilla_fill_probe"))
-                peak = program.peak_mb()
-                print("%-34s %10.1f" % ("peak MB of the program", peak))
+                if "memory" not in parts:
+                    peak = program.peak_mb()
+                    print("%-34s %10.1f" % ("peak MB, 10MB loaded", peak))
             if "single" in parts:
                 single_max = measure_single_line(program, screen, work)
             program.stop()
@@ -684,7 +694,7 @@ def main():
             print("goal %-28s %s: %.2f ms at 10MB (<= %.0f)"
                   % ("select-all + delete", met(large["select_all_delete"] <= FRAME_MS),
                      large["select_all_delete"], FRAME_MS))
-            typing = largest["first_press_after_typing"] / largest["press_end"]
+            typing = largest["first_press_after_typing"] / largest["press_after_that"]
             print("goal %-28s %s: %.2f ms at 50MB, %.2fx a later press (<= 2)"
                   % ("first press after typing", met(typing <= 2.0),
                      largest["first_press_after_typing"], typing))
@@ -701,8 +711,9 @@ def main():
             # The rows added since, one key each.
             added_rows = {
                 "10MB": ("ctrl_home", "page_down", "select_all_delete", "clear",
-                         "first_press_after_typing"),
+                         "first_press_after_typing", "press_after_that"),
                 "50MB": ("load", "press_start", "press_end", "first_press_after_typing",
+                         "press_after_that",
                          "key_end", "ctrl_end", "ctrl_home", "page_down", "click_end",
                          "wheel_end", "select_all_delete", "clear")}
             for label, actions in added_rows.items():

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ansi_text_file.h"
 
+#include "large_pages.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -241,6 +243,7 @@ std::optional<AnsiTextRead> readAnsiTextFile(const QString &path, std::size_t (*
     const auto size = std::size_t(file.size());
     std::string bytes;
     bytes.reserve(size + (spare ? spare(size) : 0));
+    preferLargePages(bytes);
     bytes.resize(size);
     std::size_t done = 0;
     while (done < size) {

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "plugin_text_area.h"
 
+#include "large_pages.h"
+
 #include <QFont>
 #include <QKeyEvent>
 
@@ -21,6 +23,7 @@ void reserveFragmentRoom(std::string &text, std::size_t length)
         return;
     std::string grown;
     grown.reserve(length + PluginTextArea::fragmentRoomFor(length));
+    platform::preferLargePages(grown);
     grown.append(text);
     text = std::move(grown);
 }

@@ -33,8 +33,8 @@ public:
     void setPluginText(std::string text);
 
     // The room a text of this length is given after it for the fragments to
-    // be appended, so that they need no copy of the text: a text with this
-    // much spare capacity is taken as it is.
+    // be appended, so that they need no copy of the text. A text handed to
+    // setPluginText with this much spare capacity is held without a copy.
     static std::size_t fragmentRoomFor(std::size_t length);
 
     // Every change to the document: read the whole text, compute the new

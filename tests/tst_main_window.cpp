@@ -91,6 +91,8 @@ private slots:
     void textAreaTypesCrLf();
     void appendScrollsToEnd_data();
     void appendScrollsToEnd();
+    void changeSeesTheEditedText_data();
+    void changeSeesTheEditedText();
     void pressAfterEditing_data();
     void pressAfterEditing();
     void textAsAssistiveTechnologyReadsIt_data();
@@ -577,6 +579,65 @@ void tst_MainWindow::textAreaTypesCrLf()
     QCOMPARE(area->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(area->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QVERIFY(!area->isReadOnly());
+}
+
+// A change of the text starts from the text as the user left it, whatever
+// the edits since the last write: the area follows them edit by edit.
+void tst_MainWindow::changeSeesTheEditedText_data()
+{
+    QTest::addColumn<QTestEventList>("edits");
+    QTest::addColumn<QByteArray>("edited");
+
+    const auto keys = [](std::initializer_list<std::pair<Qt::Key, Qt::KeyboardModifiers>> list) {
+        QTestEventList events;
+        for (const auto &[key, modifiers] : list)
+            events.addKeyClick(key, modifiers);
+        return events;
+    };
+    constexpr Qt::KeyboardModifiers none = Qt::NoModifier;
+    QTestEventList middle = keys({{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_Right, none},
+                                  {Qt::Key_Right, none}, {Qt::Key_Right, none}});
+    middle.addKeyClicks(QStringLiteral("XY"));
+    QTest::newRow("typed in the middle") << middle << QByteArray("abcXYdef");
+    QTest::newRow("selection deleted")
+        << keys({{Qt::Key_Home, Qt::ControlModifier}, {Qt::Key_Right, Qt::ShiftModifier},
+                 {Qt::Key_Right, Qt::ShiftModifier}, {Qt::Key_Delete, none}})
+        << QByteArray("cdef");
+    QTest::newRow("backspace at the end")
+        << keys({{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Backspace, none}}) << QByteArray("abcde");
+    QTest::newRow("typing undone")
+        << keys({{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Z, none}, {Qt::Key_Return, none},
+                 {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Z, Qt::ControlModifier}})
+        << QByteArray("abcdef");
+    QTest::newRow("undo redone")
+        << keys({{Qt::Key_End, Qt::ControlModifier}, {Qt::Key_Return, none},
+                 {Qt::Key_Z, Qt::ControlModifier}, {Qt::Key_Y, Qt::ControlModifier}})
+        << QByteArray("abcdef\r\n");
+    QTestEventList replaced = keys({{Qt::Key_A, Qt::ControlModifier}});
+    replaced.addKeyClicks(QStringLiteral("q"));
+    QTest::newRow("all replaced by typing") << replaced << QByteArray("q");
+}
+
+void tst_MainWindow::changeSeesTheEditedText()
+{
+    QFETCH(QTestEventList, edits);
+    QFETCH(QByteArray, edited);
+
+    auto *area = control<PluginTextArea>(main, "txtWordProc");
+    area->setPluginText("abcdef");
+    area->setFocus();
+    edits.simulate(area);
+    QCOMPARE(text(), edited);
+    for (const char *fragment : {"1", "2"}) { // the first change after the edits, and one after it
+        std::string seen;
+        area->changePluginText([&](std::string text) {
+            seen = text;
+            return text + fragment;
+        });
+        QCOMPARE(QByteArray::fromStdString(seen), edited);
+        edited += fragment;
+        QCOMPARE(text(), edited);
+    }
 }
 
 // A press shows the fragment it appended, also the first press after the

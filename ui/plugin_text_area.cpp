@@ -3,6 +3,7 @@
 
 #include "large_pages.h"
 
+#include <QAccessible>
 #include <QFont>
 #include <QKeyEvent>
 
@@ -49,11 +50,14 @@ PluginTextArea::PluginTextArea(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, true);
-    // QScintilla's own report of each insertion and deletion counts the
-    // characters from the start of the document: a pass over the whole text
-    // for every key typed. Nothing here needs the reports; the area's own
-    // accessibility asks for what it announces once a client listens.
-    SendScintilla(SCI_SETMODEVENTMASK, 0ul);
+    // Told before each change, so that the held text follows the user's
+    // edits. QScintilla's own report of each insertion and deletion counts
+    // the characters from the start of the document, a pass over the whole
+    // text for every key typed; it follows only the after-change
+    // notifications, which stay off.
+    SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
+    connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
+            [this](int position, int type, const char *, int length) { followEdit(position, type, length); });
 
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(9.75);
@@ -90,21 +94,58 @@ std::string PluginTextArea::pluginText() const
     return std::string(textView());
 }
 
+// Each of the user's edits, applied to the held text as it is made: the
+// press after typing then copies no more than any other. Scintilla tells of
+// an insertion before it is made, without its text, which is read from the
+// document once it is in: at the next change, or when the text is taken. An
+// edit that cannot be followed leaves the held text to be copied from the
+// document again.
+void PluginTextArea::followEdit(long position, int type, long length)
+{
+    applyPendingInsertion();
+    if (writing || !heldCurrent || length <= 0)
+        return;
+    const auto at = std::size_t(position);
+    const auto count = std::size_t(length);
+    if (at > held.size())
+        heldCurrent = false;
+    else if (type & SC_MOD_BEFOREINSERT)
+        pendingInsertion = {position, length};
+    else if (type & SC_MOD_BEFOREDELETE && count <= held.size() - at)
+        held.erase(at, count);
+    else if (type & SC_MOD_BEFOREDELETE)
+        heldCurrent = false;
+}
+
+void PluginTextArea::applyPendingInsertion()
+{
+    if (!pendingInsertion)
+        return;
+    const auto [position, length] = *std::exchange(pendingInsertion, std::nullopt);
+    if (!heldCurrent)
+        return;
+    // The range's text and a closing NUL.
+    std::string inserted(std::size_t(length) + 1, '\0');
+    SendScintilla(SCI_GETTEXTRANGE, position, position + length, inserted.data());
+    reserveFragmentRoom(held, held.size() + std::size_t(length));
+    held.insert(std::size_t(position), inserted.data(), std::size_t(length));
+}
+
 std::string PluginTextArea::takePluginText()
 {
-    // Every write sets Scintilla's save point, so an unmodified document
-    // still holds exactly the text last written; undoing back to it counts.
+    applyPendingInsertion();
     // A text lent out and never written back is held no more.
-    if (lentData || SendScintilla(SCI_GETMODIFY)) {
+    if (!heldCurrent) {
         held.clear();
         reserveFragmentRoom(held, textView().size());
         held.assign(textView());
-        // The document holds the lent text now: a fragment appended to it
-        // after the user's edits is appended in place too, and shown.
-        SendScintilla(SCI_SETSAVEPOINT);
     } else {
         reserveFragmentRoom(held, held.size());
     }
+    // The save point tells whether the document changes while the text is
+    // lent out.
+    SendScintilla(SCI_SETSAVEPOINT);
+    heldCurrent = false;
     lentData = held.data();
     lentSize = held.size();
     return std::exchange(held, {});
@@ -126,10 +167,14 @@ bool PluginTextArea::appendsToLent(const std::string &text) const
 
 void PluginTextArea::setPluginText(std::string text)
 {
+    // Read while the document still holds it.
+    applyPendingInsertion();
     const bool appends = appendsToLent(text);
     const std::size_t oldLength = lentSize;
     lentData = nullptr;
     lentSize = 0;
+    // The held text becomes the new one at the end, not edit by edit.
+    writing = true;
 
     SendScintilla(SCI_SETUNDOCOLLECTION, false);
     if (appends) {
@@ -144,9 +189,9 @@ void PluginTextArea::setPluginText(std::string text)
         // The old text goes first, both copies of it, so that a load holds
         // no more than the new text twice.
         held = {};
-        // A listener to the changes (an assistive client) hears of the
-        // old text's removal, which a new document would not report.
-        if (SendScintilla(SCI_GETMODEVENTMASK) & SC_MOD_BEFOREDELETE)
+        // An assistive client hears of the old text's removal, which a new
+        // document would not report.
+        if (QAccessible::isActive())
             SendScintilla(SCI_CLEARALL);
         useNewDocument();
         SendScintilla(SCI_SETUNDOCOLLECTION, false);
@@ -163,6 +208,8 @@ void PluginTextArea::setPluginText(std::string text)
     SendScintilla(SCI_SETUNDOCOLLECTION, true);
     SendScintilla(SCI_SETSAVEPOINT);
     held = std::move(text);
+    heldCurrent = true;
+    writing = false;
 }
 
 bool PluginTextArea::focusNextPrevChild(bool next)

@@ -4,6 +4,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -20,9 +21,9 @@ public:
     std::string pluginText() const;
 
     // The whole text, moved out for a change that the caller writes back with
-    // setPluginText. The area keeps the text it last wrote, so while the user
-    // has not edited it since, this costs no copy, and the string has room
-    // for a fragment to be appended in place.
+    // setPluginText. The area holds the text it last wrote and applies the
+    // user's edits to it as they are made, so this costs no copy, also after
+    // typing, and the string has room for a fragment to be appended in place.
     std::string takePluginText();
 
     // Replaces the whole text. Programmatic writes are not undoable, and the
@@ -54,11 +55,22 @@ protected:
 
 private:
     void useNewDocument();
+    void followEdit(long position, int type, long length);
+    void applyPendingInsertion();
     bool appendsToLent(const std::string &text) const;
 
-    // The text as last written, while the document still holds it and it
-    // is not lent out.
+    // The document's text, kept equal to it through the user's edits while
+    // heldCurrent, and not lent out.
     std::string held;
+    bool heldCurrent = true;
+    struct Insertion {
+        long position;
+        long length;
+    };
+    std::optional<Insertion> pendingInsertion;
+    // While the area itself writes the document, whose changes held does
+    // not follow.
+    bool writing = false;
     // The buffer takePluginText handed out, until it comes back.
     const char *lentData = nullptr;
     std::size_t lentSize = 0;

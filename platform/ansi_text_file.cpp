@@ -168,8 +168,8 @@ private:
 std::optional<QString> writeOnWindows(const QString &path, std::string_view bytes)
 {
     const bool exists = QFileInfo::exists(path);
-    std::optional<WindowsFile> old;
-    if (exists && (!(old = windowsFile(path)) || old->links > 1))
+    const std::optional<WindowsFile> old = exists ? windowsFile(path) : std::nullopt;
+    if (exists && (!old || old->links > 1))
         return overwrite(path, bytes);
     FileBeside replacement(path);
     if (!replacement.made)

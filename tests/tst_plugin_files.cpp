@@ -922,7 +922,8 @@ void tst_PluginFiles::failedConversionChangesNothing()
 #ifdef Q_OS_WIN
     QFETCH(QString, command);
     const QString path = folder.filePath("converted.xml");
-    const QByteArray old = "<plugin>the earlier plugin</plugin>";
+    // Not all ASCII, which is read and written with no conversion at all.
+    const QByteArray old = "<plugin>the earlier plugin, caf\xe9</plugin>";
     if (command != "save new")
         writeFile(path, old);
     const QStringList before = entries(folder.path());

@@ -15,6 +15,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
@@ -89,6 +90,8 @@ private slots:
     void textAreaRoundTrip();
     void textAreaTypesCrLf_data();
     void textAreaTypesCrLf();
+    void pasteKeepsEveryCharacter_data();
+    void pasteKeepsEveryCharacter();
     void appendScrollsToEnd_data();
     void appendScrollsToEnd();
     void changeSeesTheEditedText_data();
@@ -638,6 +641,57 @@ void tst_MainWindow::changeSeesTheEditedText()
         edited += fragment;
         QCOMPARE(text(), edited);
     }
+}
+
+void tst_MainWindow::pasteKeepsEveryCharacter_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("pasted");
+    QTest::addColumn<QByteArray>("inserted");
+
+    const QByteArray nul("A\0B\0\0C\xc3\xa9\r\nD\0", 12);
+    QTest::newRow("NUL, by Ctrl+V") << "ctrl+v" << nul << nul;
+    QTest::newRow("NUL, by Shift+Insert") << "shift+insert" << nul << nul;
+    QTest::newRow("NUL, by the context menu's Paste") << "menu" << nul << nul;
+    // Line ends become CR LF, with NUL characters or without.
+    QTest::newRow("NUL and lone line ends") << "ctrl+v" << QByteArray("a\nb\rc\0", 7)
+                                            << QByteArray("a\r\nb\r\nc\0", 9);
+    QTest::newRow("lone line ends") << "ctrl+v" << QByteArray("a\nb\rc") << QByteArray("a\r\nb\r\nc");
+}
+
+// A paste puts in what the clipboard holds, NUL characters included, as a
+// Load does with a file's NUL bytes.
+void tst_MainWindow::pasteKeepsEveryCharacter()
+{
+    QFETCH(QString, how);
+    QFETCH(QByteArray, pasted);
+    QFETCH(QByteArray, inserted);
+    auto *area = control<PluginTextArea>(main, "txtWordProc");
+    area->setPluginText("<a>selected</a>");
+    QApplication::clipboard()->setText(QString::fromUtf8(pasted));
+    area->setFocus();
+    area->SendScintilla(QsciScintilla::SCI_SETSEL, 3ul, 11l);
+    if (how == "ctrl+v") {
+        QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
+    } else if (how == "shift+insert") {
+        QTest::keyClick(area, Qt::Key_Insert, Qt::ShiftModifier);
+    } else {
+        // Inside the selection, which a menu opened there keeps.
+        const QPoint at(int(area->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0ul, 6l)),
+                        int(area->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0ul, 6l)));
+        QContextMenuEvent event(QContextMenuEvent::Keyboard, at, area->viewport()->mapToGlobal(at));
+        QApplication::sendEvent(area, &event);
+        QMenu *menu = nullptr;
+        QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+        for (QAction *action : menu->actions())
+            if (action->text().remove('&') == "Paste")
+                menu->setActiveAction(action);
+        QTest::keyClick(menu, Qt::Key_Return);
+    }
+    QCOMPARE(text(), "<a>" + inserted + "</a>");
+    // One undo takes the whole paste back.
+    QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
+    QCOMPARE(text(), QByteArray("<a>selected</a>"));
 }
 
 // A press shows the fragment it appended, also the first press after the

@@ -5,7 +5,9 @@
 
 #include <QAccessible>
 #include <QFont>
+#include <QApplication>
 #include <QKeyEvent>
+#include <QMouseEvent>
 
 #include <algorithm>
 #include <utility>
@@ -221,10 +223,55 @@ bool PluginTextArea::focusNextPrevChild(bool next)
 
 void PluginTextArea::keyPressEvent(QKeyEvent *event)
 {
+    if (event->matches(QKeySequence::Paste)) {
+        paste();
+        event->accept();
+        return;
+    }
     if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
         replaceSelectedText(QStringLiteral("\t"));
         event->accept();
         return;
     }
     QsciScintilla::keyPressEvent(event);
+}
+
+// Scintilla's own paste stops at the first NUL character. A text that holds
+// one is put in here with the length-taking call, its line ends made CR LF
+// as Scintilla's paste makes them; false for a text without NUL, which
+// Scintilla pastes itself.
+bool PluginTextArea::pasteWithNul(QClipboard::Mode mode)
+{
+    const QString pasted = QApplication::clipboard()->text(mode);
+    if (!pasted.contains(QChar(0)) || isReadOnly())
+        return false;
+    QByteArray bytes = pasted.toUtf8();
+    bytes.replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n");
+    SendScintilla(SCI_BEGINUNDOACTION);
+    SendScintilla(SCI_REPLACESEL, static_cast<const char *>(""));
+    SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
+    SendScintilla(SCI_ENDUNDOACTION);
+    SendScintilla(SCI_SCROLLCARET);
+    return true;
+}
+
+void PluginTextArea::paste()
+{
+    if (!pasteWithNul(QClipboard::Clipboard))
+        QsciScintilla::paste();
+}
+
+void PluginTextArea::mousePressEvent(QMouseEvent *event)
+{
+    if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()
+        && QApplication::clipboard()->text(QClipboard::Selection).contains(QChar(0))) {
+        const QPoint at = event->position().toPoint();
+        const long position = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(at.x()),
+                                            static_cast<long>(at.y()));
+        SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(position));
+        pasteWithNul(QClipboard::Selection);
+        event->accept();
+        return;
+    }
+    QsciScintilla::mousePressEvent(event);
 }

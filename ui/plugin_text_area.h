@@ -8,6 +8,8 @@
 #include <string>
 #include <string_view>
 
+#include <QClipboard>
+
 class PluginTextArea : public QsciScintilla {
     Q_OBJECT
 
@@ -38,6 +40,9 @@ public:
     // setPluginText with this much spare capacity is held without a copy.
     static std::size_t fragmentRoomFor(std::size_t length);
 
+    // Pastes the clipboard's text over the selection, NUL characters and all.
+    void paste() override;
+
     // Every change to the document: read the whole text, compute the new
     // one, write it back. The text is moved out and back rather than
     // copied, so a press costs its fragment, not the text before it.
@@ -52,12 +57,15 @@ protected:
     // any other control; Ctrl+Tab types a tab character.
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
+    // A middle click pastes the X11 selection, NUL characters and all.
+    void mousePressEvent(QMouseEvent *event) override;
 
 private:
     void useNewDocument();
     void followEdit(long position, int type, long length);
     void applyPendingInsertion();
     bool appendsToLent(const std::string &text) const;
+    bool pasteWithNul(QClipboard::Mode mode);
 
     // The document's text, kept equal to it through the user's edits while
     // heldCurrent, and not lent out.

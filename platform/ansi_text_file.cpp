@@ -6,15 +6,12 @@
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
-#include <QSaveFile>
 
+#include <algorithm>
 #include <system_error>
 
 #ifdef Q_OS_UNIX
-#include <cerrno>
-
-#include <sys/stat.h>
-#include <unistd.h>
+#include "ansi_text_file_unix.h"
 #endif
 #ifdef Q_OS_WIN
 #include <QDir>
@@ -34,6 +31,7 @@ QString tr(const char *text)
     return QCoreApplication::translate("platform", text);
 }
 
+#ifndef Q_OS_UNIX
 // Writes bytes from the start of the file and ends the file after them;
 // succeeds once they are all on the disk. The file is unbuffered, so that a
 // full disk fails the write itself and not a flush after it, and the sync
@@ -53,10 +51,7 @@ std::optional<QString> writeWhole(QFileDevice &file, std::string_view bytes)
     }
     if (!file.resize(size))
         return file.errorString();
-#ifdef Q_OS_UNIX
-    if (::fsync(file.handle()) != 0)
-        return QString::fromStdString(std::generic_category().message(errno));
-#elif defined(Q_OS_WIN)
+#ifdef Q_OS_WIN
     const auto handle = reinterpret_cast<HANDLE>(::_get_osfhandle(file.handle()));
     if (handle == INVALID_HANDLE_VALUE || !::FlushFileBuffers(handle))
         return qt_error_string(int(::GetLastError()));
@@ -79,10 +74,7 @@ std::optional<QString> overwrite(const QString &path, std::string_view bytes)
         return *failure + QLatin1Char('\n') + tr("The file could not be put back as it was.");
     return failure;
 }
-
-// How a save goes: by a new file that replaces the old one, or, where that
-// would change what the file is or cannot be made, in place.
-enum class Way { replace, overwrite };
+#endif
 
 #ifdef Q_OS_WIN
 std::wstring nativeName(const QString &path)
@@ -214,19 +206,6 @@ std::optional<QString> writeOnWindows(const QString &path, std::string_view byte
 }
 #endif
 
-#ifdef Q_OS_UNIX
-// Gives the replacement the old file's owner and mode, which needs root for a
-// file of another user; false where it cannot.
-bool keepIdentity(QSaveFile &replacement, const struct stat &old)
-{
-    if ((old.st_uid != geteuid() || old.st_gid != getegid())
-        && ::fchown(replacement.handle(), old.st_uid, old.st_gid) != 0)
-        return false;
-    // After fchown, which clears the set-id bits.
-    return ::fchmod(replacement.handle(), old.st_mode & 07777) == 0;
-}
-#endif
-
 } // namespace
 
 std::optional<AnsiTextRead> readAnsiTextFile(const QString &path, std::size_t (*spare)(std::size_t length))
@@ -239,15 +218,18 @@ std::optional<AnsiTextRead> readAnsiTextFile(const QString &path, std::size_t (*
         return std::nullopt;
     // Read straight into the string that becomes the text: a plugin is
     // almost always ASCII, which is its own UTF-8 and comes back from a save
-    // unchanged, so that one buffer is all a load holds.
-    const auto size = std::size_t(file.size());
+    // unchanged, so that one buffer is all a load holds. The size that a
+    // file claims is no bound, though: a file of /proc says 0 and may never
+    // end, and a file may grow while it is read. One byte past the largest
+    // file is enough to refuse it.
+    const auto claimed = std::size_t(std::clamp<qint64>(file.size(), 0, largestAnsiTextFile));
     std::string bytes;
-    bytes.reserve(size + (spare ? spare(size) : 0));
+    bytes.reserve(claimed + (spare ? spare(claimed) : 0));
     preferLargePages(bytes);
-    bytes.resize(size);
+    bytes.resize(claimed);
     std::size_t done = 0;
-    while (done < size) {
-        const qint64 read = file.read(bytes.data() + done, qint64(size - done));
+    while (done < claimed) {
+        const qint64 read = file.read(bytes.data() + done, qint64(claimed - done));
         if (read < 0)
             return std::nullopt;
         if (read == 0)
@@ -255,8 +237,7 @@ std::optional<AnsiTextRead> readAnsiTextFile(const QString &path, std::size_t (*
         done += std::size_t(read);
     }
     bytes.resize(done);
-    // The file may have grown since its size was taken: the rest too.
-    char more[4096];
+    char more[1 << 16];
     for (qint64 read; (read = file.read(more, sizeof more)) != 0;) {
         if (read < 0)
             return std::nullopt;
@@ -274,6 +255,7 @@ std::optional<AnsiTextRead> readAnsiTextFile(const QString &path, std::size_t (*
 
 AnsiTextWrite writeAnsiTextFile(const QString &path, std::string_view text)
 {
+#ifndef Q_OS_UNIX // the Unix layer looks at the file itself
     const QFileInfo existing(path);
     if (existing.exists() && !existing.isFile())
         return {tr("It is a folder, a device or a pipe, not a file."), {}};
@@ -283,6 +265,7 @@ AnsiTextWrite writeAnsiTextFile(const QString &path, std::string_view text)
     constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     if (existing.exists() && (!existing.isWritable() || !(existing.permissions() & anyWrite)))
         return {tr("The file is read-only."), {}};
+#endif
 
     // Converted, with the characters it lacks, before any file is touched.
     // An ASCII text is written as it stands.
@@ -295,28 +278,7 @@ AnsiTextWrite writeAnsiTextFile(const QString &path, std::string_view text)
 #ifdef Q_OS_WIN
     failure = writeOnWindows(path, bytes);
 #else
-    Way way = Way::replace;
-    struct stat old {};
-    const bool exists = ::stat(QFile::encodeName(path).constData(), &old) == 0;
-    if (exists && old.st_nlink > 1)
-        way = Way::overwrite;
-    if (way == Way::replace) {
-        QSaveFile replacement(path);
-        if (!replacement.open(QIODevice::WriteOnly | QIODevice::Unbuffered)) {
-            failure = replacement.errorString();
-            if (exists) // the folder takes no new file
-                way = Way::overwrite;
-        } else if (exists && !keepIdentity(replacement, old)) {
-            way = Way::overwrite;
-        }
-        if (way == Way::replace && !failure) {
-            failure = writeWhole(replacement, bytes);
-            if (!failure && !replacement.commit())
-                failure = replacement.errorString();
-        }
-    } // an uncommitted replacement is removed here
-    if (way == Way::overwrite)
-        failure = overwrite(path, bytes);
+    failure = saveUnixFile(path, bytes);
 #endif
 
     if (failure)

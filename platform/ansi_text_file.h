@@ -25,10 +25,11 @@ struct AnsiTextRead {
 };
 
 // The whole file, first byte to last, as UTF-8; nothing when it is not a
-// regular file (a pipe or a device could block or never end), is larger than
-// largestAnsiTextFile, or cannot be opened, read or converted. With spare, an
-// ASCII file's text has spare(its length) bytes of capacity after it, for
-// what the caller appends.
+// regular file (a pipe or a device could block or never end), holds more than
+// largestAnsiTextFile bytes, or cannot be opened, read or converted. No more
+// than one byte past that bound is read, whatever size the file claims. With
+// spare, an ASCII file's text has spare(its length) bytes of capacity after
+// it, for what the caller appends.
 std::optional<AnsiTextRead> readAnsiTextFile(const QString &path,
                                              std::size_t (*spare)(std::size_t length) = nullptr);
 
@@ -52,7 +53,10 @@ struct AnsiTextWrite {
 // On Windows the system's replace (ReplaceFileW) gives the new file what the
 // old one had besides its content: its attributes, access control list,
 // alternate data streams and creation time; where it cannot, the file is
-// overwritten in place too.
+// overwritten in place too. On Unix the new file takes the old one's group,
+// ACL and extended attributes as well, or the file is overwritten in place,
+// and a copy of its old bytes stays on the disk until the new ones are
+// (ansi_text_file_unix.h).
 AnsiTextWrite writeAnsiTextFile(const QString &path, std::string_view text);
 
 } // namespace platform

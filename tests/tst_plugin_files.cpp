@@ -33,6 +33,7 @@
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #endif
 
@@ -133,16 +134,27 @@ private:
 // A small tmpfs of our own, for a full disk, a folder that takes no new file
 // or a read-only folder, which even root cannot get past. Needs root; says
 // why when it cannot be made.
+//
+// Or an ext4 image of our own, loop-mounted: a file system that has ACLs and
+// extended attributes, whatever the kernel's tmpfs has.
 class ScratchMount {
 public:
-    ScratchMount()
+    enum Kind { tmpfs, ext4 };
+    explicit ScratchMount(Kind kind = tmpfs)
     {
 #ifdef Q_OS_UNIX
         if (geteuid() != 0) {
-            reason = "mounting a tmpfs needs root";
+            reason = "mounting a file system needs root";
             return;
         }
-        if (QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k,nr_inodes=64", "none", dir.path()}) != 0)
+        const QString image = QDir(imageDir.path()).filePath("ext4.img");
+        if (kind == ext4
+            && (QProcess::execute("mkfs.ext4", {"-q", "-F", "-O", "^has_journal", image, "4M"}) != 0
+                || QProcess::execute("mount", {"-o", "loop", image, dir.path()}) != 0))
+            reason = "mkfs.ext4 or mount -o loop failed";
+        else if (kind == tmpfs
+                 && QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k,nr_inodes=64", "none", dir.path()})
+                     != 0)
             reason = "mount -t tmpfs failed (no permission to mount here)";
         else if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
             reason = "cannot make a file on the tmpfs";
@@ -180,6 +192,7 @@ public:
     QString reason;
 
 private:
+    QTemporaryDir imageDir;
     QTemporaryDir dir;
     QFile filler{dir.filePath("filler")};
 };
@@ -456,7 +469,7 @@ void tst_PluginFiles::failedSaveLeavesTheFileWhole_data()
     for (const int size : {3, 16 * 1024 - 1, 16 * 1024, 16 * 1024 + 1, 1000 * 1000})
         QTest::addRow("disk full, %d bytes", size) << "disk full" << size << "No space left";
     QTest::newRow("read-only file") << "read-only file" << 200 << "The file is read-only.";
-    QTest::newRow("read-only mount") << "read-only mount" << 200 << "The file is read-only.";
+    QTest::newRow("read-only mount") << "read-only mount" << 200 << "Read-only file system";
     QTest::newRow("folder takes no new file, disk full, written in place")
         << "no new file, disk full" << 200 * 1024 << "No space left";
     QTest::newRow("a pipe") << "pipe" << 200 << "not a file";
@@ -557,6 +570,11 @@ void tst_PluginFiles::saveKeepsWhatTheFileIs_data()
     QTest::newRow("chosen through a symbolic link") << "symbolic link";
     QTest::newRow("owned by another user") << "other owner";
     QTest::newRow("folder takes no new file") << "no new file";
+    QTest::newRow("in a set-group-ID folder of another group") << "setgid folder";
+    QTest::newRow("an ACL that gives a user more than the group") << "ACL";
+    QTest::newRow("extended attributes") << "xattr";
+    QTest::newRow("none of the folder's default ACL") << "default ACL";
+    QTest::newRow("an ACL, in a folder that takes no new file") << "ACL, no new file";
 }
 
 // A save changes the file's content and nothing else about it.
@@ -565,20 +583,38 @@ void tst_PluginFiles::saveKeepsWhatTheFileIs()
 #ifdef Q_OS_UNIX
     QFETCH(QString, kind);
     const bool root = geteuid() == 0;
+    const bool acl = kind.contains("ACL") || kind == "xattr";
     std::optional<ScratchMount> mount;
     QTemporaryDir plain;
-    if (kind == "no new file" && root) { // root may write any folder: a tmpfs with no inode left
-        mount.emplace();
+    // Root may write any folder: a tmpfs with no inode left. ACLs and
+    // extended attributes: an ext4 image, which has both.
+    if (root && (acl || kind.contains("no new file"))) {
+        mount.emplace(acl ? ScratchMount::ext4 : ScratchMount::tmpfs);
         if (!mount->reason.isEmpty())
             QSKIP(qPrintable(mount->reason));
     }
-    if (kind == "other owner" && !root)
-        QSKIP("giving a file to another user needs root");
+    if ((kind == "other owner" || kind == "setgid folder") && !root)
+        QSKIP("giving a file or a folder to another user or group needs root");
     const QString folderPath = mount ? mount->path("plugins") : plain.path();
     const QString target = folderPath + "/plugin.xml";
     const QString other = folderPath + "/other.xml";
+    QDir().mkpath(folderPath);
+    const QByteArray folderName = QFile::encodeName(folderPath);
+    if (kind == "setgid folder") {
+        QCOMPARE(chown(folderName.constData(), 0, 65534), 0);
+        QCOMPARE(chmod(folderName.constData(), 02775), 0);
+    }
     writeFile(target, "<plugin>old</plugin>");
     const QByteArray path = QFile::encodeName(target);
+    const auto acls = [&] { // the file's ACL entries, as numbers
+        QProcess getfacl;
+        getfacl.start("getfacl", {"--omit-header", "--numeric", target});
+        return getfacl.waitForFinished() && getfacl.exitCode() == 0 ? getfacl.readAllStandardOutput()
+                                                                     : QByteArray("<getfacl failed>");
+    };
+    const auto setfacl = [](const QStringList &arguments) {
+        QCOMPARE(QProcess::execute("setfacl", arguments), 0);
+    };
     QString chosen = target;
     if (kind == "mode 0640")
         QCOMPARE(chmod(path.constData(), 0640), 0);
@@ -586,12 +622,27 @@ void tst_PluginFiles::saveKeepsWhatTheFileIs()
         QCOMPARE(link(path.constData(), QFile::encodeName(other).constData()), 0);
     else if (kind == "symbolic link")
         QVERIFY(QFile::link(target, chosen = other));
-    else if (kind == "other owner")
-        QCOMPARE(chown(path.constData(), 65534, 65534), 0);
-    else if (mount)
-        mount->useEveryInode();
-    else
-        QVERIFY(QFile::setPermissions(folderPath, QFile::ReadOwner | QFile::ExeOwner));
+    else if (kind == "other owner" || kind == "setgid folder")
+        QCOMPARE(chown(path.constData(), kind == "other owner" ? 65534 : 0, kind == "other owner" ? 65534 : 0), 0);
+    else if (kind.startsWith("ACL"))
+        setfacl({"--set", "u::rw-,u:65534:rw-,g::r--,m::rw-,o::---", target});
+    else if (kind == "default ACL")
+        setfacl({"-d", "-m", "u:65534:rwx", folderPath});
+    else if (kind == "xattr") {
+        QCOMPARE(setxattr(path.constData(), "user.origin", "origin", 6, 0), 0);
+        QCOMPARE(setxattr(path.constData(), "user.empty", "", 0, 0), 0);
+    }
+    if (kind.contains("no new file")) {
+        if (mount)
+            mount->useEveryInode();
+        else
+            QVERIFY(QFile::setPermissions(folderPath, QFile::ReadOwner | QFile::ExeOwner));
+    }
+    if (QTest::currentTestFailed())
+        return;
+    const QByteArray aclsBefore = acls();
+    QByteArray attributes(1024, '\0');
+    attributes.resize(qMax<ssize_t>(0, listxattr(path.constData(), attributes.data(), attributes.size())));
     struct stat before {};
     QCOMPARE(stat(path.constData(), &before), 0);
     const QStringList beside = entries(folderPath);
@@ -609,6 +660,16 @@ void tst_PluginFiles::saveKeepsWhatTheFileIs()
     QCOMPARE(after.st_gid, before.st_gid);
     QCOMPARE(after.st_nlink, before.st_nlink);
     QCOMPARE(entries(folderPath), beside);
+    QCOMPARE(acls(), aclsBefore);
+    QByteArray attributesAfter(1024, '\0');
+    attributesAfter.resize(qMax<ssize_t>(0, listxattr(path.constData(), attributesAfter.data(), attributesAfter.size())));
+    QCOMPARE(attributesAfter, attributes);
+    if (kind == "xattr") {
+        char value[16] = {};
+        QCOMPARE(getxattr(path.constData(), "user.origin", value, sizeof value), ssize_t(6));
+        QCOMPARE(QByteArray(value), QByteArray("origin"));
+        QCOMPARE(getxattr(path.constData(), "user.empty", value, sizeof value), ssize_t(0));
+    }
     if (kind == "hard link" || kind == "symbolic link")
         QCOMPARE(fileBytes(other), QByteArray("<plugin>new</plugin>"));
     if (kind == "symbolic link")

@@ -19,6 +19,8 @@ set -eu
 #   the test with a real screen reader (tests/a11y_orca.py): orca (orca),
 #           speech-dispatcher and speech-dispatcher-espeak-ng (its speech),
 #           espeak-ng (the voice), procps (pgrep, which Orca calls, and pkill)
+#   plugin file tests (tests/tst_plugin_files.cpp): acl (setfacl, getfacl),
+#           e2fsprogs (mkfs.ext4: an image with ACLs and extended attributes)
 #   package test (tests/check_package.sh): cmake (cpack), lintian (lintian),
 #           appstream (appstreamcli), desktop-file-utils (desktop-file-validate),
 #           dpkg-dev (dpkg-shlibdeps)
@@ -32,7 +34,7 @@ set -eu
 packages="cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgl-dev fonts-liberation
           fonts-liberation2 xvfb xdotool python3-xlib openbox tint2 imagemagick lintian appstream
           desktop-file-utils dpkg-dev at-spi2-core python3-pyatspi dbus-daemon orca speech-dispatcher
-          speech-dispatcher-espeak-ng espeak-ng procps $*"
+          speech-dispatcher-espeak-ng espeak-ng procps acl e2fsprogs $*"
 missing=""
 for package in $packages; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)

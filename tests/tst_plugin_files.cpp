@@ -23,6 +23,9 @@
 #include <QTest>
 #include <QTimer>
 
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
 #include <functional>
 #include <optional>
 #include <thread>
@@ -221,6 +224,10 @@ private slots:
     void dialogOpensAtTheLastConfirmedFile();
     void saveKeepsWhatTheFileIs_data();
     void saveKeepsWhatTheFileIs();
+    void longNamesAndPaths_data();
+    void longNamesAndPaths();
+    void failureNamesTheCause_data();
+    void failureNamesTheCause();
     void unstoredCharactersAreNamed_data();
     void unstoredCharactersAreNamed();
     void loadTakesOnlyFilesItCanHold_data();
@@ -679,6 +686,108 @@ void tst_PluginFiles::saveKeepsWhatTheFileIs()
 #endif
 }
 
+void tst_PluginFiles::longNamesAndPaths_data()
+{
+    QTest::addColumn<int>("nameLength");
+    QTest::addColumn<int>("pathLength"); // 0: in the test's folder
+    QTest::addColumn<bool>("linked");    // a second hard link: written in place
+
+    QTest::newRow("a name of 255 bytes") << 255 << 0 << false;
+    QTest::newRow("a name of 249 bytes") << 249 << 0 << false;
+    QTest::newRow("a name of 255 bytes, written in place") << 255 << 0 << true;
+    QTest::newRow("a path of 4,090 bytes") << 20 << 4090 << false;
+    QTest::newRow("a path of 4,095 bytes, written in place") << 20 << 4095 << true;
+}
+
+// A file whose name or path is as long as the system allows is saved over
+// like any other: what the save makes beside it fits the same limits.
+void tst_PluginFiles::longNamesAndPaths()
+{
+    QFETCH(int, nameLength);
+    QFETCH(int, pathLength);
+    QFETCH(bool, linked);
+
+    QString folderPath = QFileInfo(folder.path()).absoluteFilePath() + "/" + QTest::currentDataTag();
+    QVERIFY(QDir().mkpath(folderPath));
+    const QString top = folderPath;
+    if (pathLength > 0) {
+        // Folders of 200 bytes, then one that makes the length exact.
+        while (folderPath.size() + 1 + nameLength + 201 < pathLength)
+            folderPath += "/" + QString(200, 'f');
+        folderPath += "/" + QString(pathLength - nameLength - 2 - folderPath.size(), 'g');
+        QVERIFY(QDir().mkpath(folderPath));
+    }
+    const QString path = folderPath + "/" + QString(nameLength - 4, 'n') + ".xml";
+    if (pathLength > 0)
+        QCOMPARE(QFile::encodeName(path).size(), pathLength);
+    writeFile(path, "<plugin>old</plugin>");
+    if (linked)
+        QCOMPARE(link(QFile::encodeName(path).constData(), QFile::encodeName(top + "/link").constData()), 0);
+    const QStringList beside = entries(folderPath);
+
+    main->setPluginText("<plugin>new</plugin>");
+    if (pathLength == 0) {
+        QCOMPARE(saveAs(path), QStringList());
+        QCOMPARE(main->windowTitle(), "Tagwright - " + QFileInfo(path).fileName());
+    } else { // more than the dialog's line takes
+        const platform::AnsiTextWrite written = platform::writeAnsiTextFile(path, main->pluginText());
+        QCOMPARE(written.failure.value_or("saved"), QString("saved"));
+    }
+    QCOMPARE(fileBytes(path), QByteArray("<plugin>new</plugin>"));
+    QCOMPARE(entries(folderPath), beside);
+}
+
+void tst_PluginFiles::failureNamesTheCause_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("cause");
+
+    QTest::newRow("another user's file, mode 0644") << "other's file" << "Permission denied";
+    QTest::newRow("a new file in another user's folder") << "other's folder" << "Permission denied";
+    QTest::newRow("a name of 256 bytes") << "long name" << "File name too long";
+    QTest::newRow("a folder that is not there") << "no folder" << "No such file or directory";
+}
+
+// Below the dialog: the message says what the system said.
+void tst_PluginFiles::failureNamesTheCause()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, kind);
+    QFETCH(QString, cause);
+    const bool asOtherUser = kind.startsWith("other's");
+    if (asOtherUser && geteuid() != 0)
+        QSKIP("a file of another user needs root to make");
+    QTemporaryDir theirs;
+    QVERIFY(QFile::setPermissions(theirs.path(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner
+                                                     | QFile::ReadGroup | QFile::ExeGroup | QFile::ReadOther
+                                                     | QFile::ExeOther));
+    QString path = theirs.filePath("plugin.xml");
+    if (kind == "other's file") {
+        writeFile(path, "theirs");
+        QVERIFY(QFile::setPermissions(path, QFile::ReadOwner | QFile::WriteOwner | QFile::ReadGroup
+                                                | QFile::ReadOther));
+    } else if (kind == "long name") {
+        path = theirs.filePath(QString(252, 'n') + ".xml");
+    } else if (kind == "no folder") {
+        path = theirs.filePath("gone/plugin.xml");
+    }
+
+    // As the user nobody, who may read what root made, and not write it;
+    // root is kept as the saved user, to come back to.
+    if (asOtherUser)
+        QCOMPARE(setresuid(65534, 65534, 0), 0);
+    const platform::AnsiTextWrite written = platform::writeAnsiTextFile(path, "mine");
+    if (asOtherUser)
+        QCOMPARE(setresuid(0, 0, 0), 0);
+
+    QVERIFY(written.failure);
+    QVERIFY2(written.failure->contains(cause), qPrintable(*written.failure));
+    QCOMPARE(describe(path), kind == "other's file" ? QByteArray("theirs") : QByteArray("<missing>"));
+#else
+    QSKIP("Unix owners and permissions");
+#endif
+}
+
 void tst_PluginFiles::unstoredCharactersAreNamed_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -746,7 +855,44 @@ void tst_PluginFiles::loadTakesOnlyFilesItCanHold_data()
     QTest::newRow("a pipe with no writer") << "pipe";
     QTest::newRow("a device without end") << "/dev/zero";
     QTest::newRow("larger than 1 GiB") << "large";
+    QTest::newRow("a /proc file of size 0 that goes on for 256 GiB") << "/proc/self/pagemap";
 }
+
+namespace {
+
+// Ends the test program, saying why, should it come to hold more memory
+// than a Load of the largest file needs: a Load that reads without bound
+// fails here rather than taking all the memory there is.
+class MemoryGuard {
+public:
+    explicit MemoryGuard(qint64 limit)
+        : watch([this, limit] {
+              while (!done) {
+                  QFile statm("/proc/self/statm");
+                  qint64 pages = 0, resident = 0;
+                  if (statm.open(QIODevice::ReadOnly)
+                      && std::sscanf(statm.readAll().constData(), "%lld %lld", &pages, &resident) == 2
+                      && resident * 4096 > limit) {
+                      std::fprintf(stderr, "FAIL: the program holds %lld MiB while loading\n", resident / 256);
+                      std::_Exit(1);
+                  }
+                  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+              }
+          })
+    {
+    }
+    ~MemoryGuard()
+    {
+        done = true;
+        watch.join();
+    }
+
+private:
+    std::atomic<bool> done{false};
+    std::thread watch;
+};
+
+} // namespace
 
 // Load ends silently, the text and title as they were, and at once: the
 // window is never left waiting for a pipe or filling memory from a device.
@@ -781,7 +927,10 @@ void tst_PluginFiles::loadTakesOnlyFilesItCanHold()
     main->setPluginText("keep");
     main->setWindowTitle("Tagwright - kept.xml");
 
-    load(path);
+    {
+        const MemoryGuard guard(4 * platform::largestAnsiTextFile);
+        load(path);
+    }
     if (unblock.joinable())
         unblock.join();
 

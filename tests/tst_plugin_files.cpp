@@ -143,7 +143,7 @@ private:
 class ScratchMount {
 public:
     enum Kind { tmpfs, ext4 };
-    explicit ScratchMount(Kind kind = tmpfs)
+    explicit ScratchMount(Kind kind = tmpfs, const QString &tmpfsSize = "256k")
     {
 #ifdef Q_OS_UNIX
         if (geteuid() != 0) {
@@ -156,7 +156,8 @@ public:
                 || QProcess::execute("mount", {"-o", "loop", image, dir.path()}) != 0))
             reason = "mkfs.ext4 or mount -o loop failed";
         else if (kind == tmpfs
-                 && QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=256k,nr_inodes=64", "none", dir.path()})
+                 && QProcess::execute("mount", {"-t", "tmpfs", "-o", "size=" + tmpfsSize + ",nr_inodes=64", "none",
+                                                     dir.path()})
                      != 0)
             reason = "mount -t tmpfs failed (no permission to mount here)";
         else if (!filler.open(QIODevice::WriteOnly | QIODevice::Unbuffered))
@@ -228,6 +229,8 @@ private slots:
     void longNamesAndPaths();
     void failureNamesTheCause_data();
     void failureNamesTheCause();
+    void inPlaceWriteSurvivesAKill_data();
+    void inPlaceWriteSurvivesAKill();
     void unstoredCharactersAreNamed_data();
     void unstoredCharactersAreNamed();
     void loadTakesOnlyFilesItCanHold_data();
@@ -785,6 +788,96 @@ void tst_PluginFiles::failureNamesTheCause()
     QCOMPARE(describe(path), kind == "other's file" ? QByteArray("theirs") : QByteArray("<missing>"));
 #else
     QSKIP("Unix owners and permissions");
+#endif
+}
+
+void tst_PluginFiles::inPlaceWriteSurvivesAKill_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("a second hard link: the copy beside the file") << "hard link";
+    QTest::newRow("a folder that takes no new file: the copy in the cache folder") << "no new file";
+}
+
+// A save killed while it overwrites a file in place leaves the old bytes or
+// the new ones whole, in the file or in the copy of the old ones, which a
+// save that ends removes.
+void tst_PluginFiles::inPlaceWriteSurvivesAKill()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, kind);
+    std::optional<ScratchMount> mount;
+    QTemporaryDir plain;
+    if (kind == "no new file") {
+        if (geteuid() != 0)
+            QSKIP("a folder that root cannot add to needs a tmpfs of our own, which needs root");
+        mount.emplace(ScratchMount::tmpfs, "64m");
+        if (!mount->reason.isEmpty())
+            QSKIP(qPrintable(mount->reason));
+    }
+    const QString folderPath = mount ? mount->path("plugins") : plain.path();
+    QDir().mkpath(folderPath);
+    const QString target = folderPath + "/plugin.xml";
+    const QByteArray oldText(8 << 20, 'o');
+    const qsizetype newSize = (9 << 20) + 1;
+    writeFile(target, oldText);
+    if (kind == "hard link")
+        QCOMPARE(link(QFile::encodeName(target).constData(), QFile::encodeName(folderPath + "/link").constData()), 0);
+    else
+        mount->useEveryInode();
+    const QStringList beside = entries(folderPath);
+    QTemporaryDir cacheHome;
+    const QString cache = cacheHome.filePath("tagwright/backups");
+    const auto copies = [&] {
+        QStringList found;
+        for (const QString &in : {folderPath, cache})
+            for (const QString &name : QDir(in).entryList({"*.tagwright-backup*"}, QDir::Files | QDir::Hidden))
+                found << in + "/" + name;
+        return found;
+    };
+
+    QProcess save;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("XDG_CACHE_HOME", cacheHome.path());
+    save.setProcessEnvironment(environment);
+    save.setProgram(QCoreApplication::applicationDirPath() + "/save_file");
+    save.setArguments({target, QString::number(newSize), "n"});
+    // A save that ends: the new bytes, and no copy left.
+    save.start();
+    QVERIFY(save.waitForFinished());
+    QCOMPARE(save.readAllStandardError(), QByteArray());
+    QCOMPARE(save.exitCode(), 0);
+    QCOMPARE(fileBytes(target), QByteArray(newSize, 'n'));
+    QCOMPARE(entries(folderPath), beside);
+    QCOMPARE(copies(), QStringList());
+
+    // Killed as the write in place begins, and at times spread over the
+    // little it takes: the file's first byte tells when it begins.
+    const int kills = 10;
+    for (int kill = 0; kill < kills; ++kill) {
+        writeFile(target, oldText);
+        const int watch = open(QFile::encodeName(target).constData(), O_RDONLY);
+        QVERIFY(watch >= 0);
+        save.start();
+        QVERIFY(save.waitForStarted());
+        char first = 'o';
+        while (first == 'o' && save.state() == QProcess::Running)
+            if (pread(watch, &first, 1, 0) != 1)
+                first = 'o';
+        close(watch);
+        std::this_thread::sleep_for(std::chrono::microseconds(500 * kill));
+        save.kill();
+        QVERIFY(save.waitForFinished());
+        const QByteArray content = fileBytes(target);
+        const QStringList kept = copies();
+        const bool intact = content == oldText || content == QByteArray(newSize, 'n');
+        QVERIFY2(intact || (kept.size() == 1 && fileBytes(kept[0]) == oldText),
+                 qPrintable(QString("kill %1: %2 bytes in the file, copies: %3")
+                                .arg(kill).arg(content.size()).arg(kept.join(", "))));
+        for (const QString &copy : kept)
+            QVERIFY(QFile::remove(copy));
+    }
+#else
+    QSKIP("kill -9 and hard links are a Unix system's");
 #endif
 }
 

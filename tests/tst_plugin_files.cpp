@@ -13,6 +13,8 @@
 #include <QFile>
 #include <QFileDialog>
 #include <QFileSystemModel>
+#include <QGlyphRun>
+#include <QLabel>
 #include <QLineEdit>
 #include <QListView>
 #include <QMessageBox>
@@ -20,6 +22,7 @@
 #include <QPushButton>
 #include <QSignalSpy>
 #include <QTemporaryDir>
+#include <QTextLayout>
 #include <QTest>
 #include <QTimer>
 
@@ -123,12 +126,15 @@ public:
             }
             captions << box->windowTitle();
             texts << box->text();
+            if (auto *label = box->findChild<QLabel *>("qt_msgbox_label"))
+                fonts << label->font();
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         });
         poll.start(10);
     }
     QStringList captions;
     QStringList texts;
+    QList<QFont> fonts; // of the texts
 
 private:
     QTimer poll;
@@ -250,7 +256,7 @@ private slots:
     void listingReadsNoFile();
 
 private:
-    QStringList saveAs(const QString &path);
+    QStringList saveAs(const QString &path, QList<QFont> *fonts = nullptr);
     QStringList load(const QString &path);
     QByteArray text() const { return bytes(main->pluginText()); }
 
@@ -275,13 +281,15 @@ void tst_PluginFiles::init()
 }
 
 // Chooses the file in the Save dialog, replacing it if it exists; gives the
-// texts of the messages that the program showed.
-QStringList tst_PluginFiles::saveAs(const QString &path)
+// texts of the messages that the program showed, and their fonts.
+QStringList tst_PluginFiles::saveAs(const QString &path, QList<QFont> *fonts)
 {
     MessageBoxes boxes;
     test::whenShown<QFileDialog>([path](QFileDialog *dialog) { chooseInDialog(dialog, path); });
     test::chooseMenuItem(main, "mnu", "mnuSave");
     captions = boxes.captions;
+    if (fonts)
+        *fonts = boxes.fonts;
     return boxes.texts;
 }
 
@@ -895,7 +903,8 @@ void tst_PluginFiles::unstoredCharactersAreNamed_data()
             << QStringList{"1 of its characters is", "\u00e9 (U+00E9)"} << "U+65E5";
         QTest::newRow("no look-alike, and beyond U+FFFF")
             << QByteArray("\xc2\xbd \xf0\x9f\x98\x80 \xe6\x97\xa5") << QByteArray("? ? \x93\xfa")
-            << QStringList{"2 of its characters are", QString::fromUtf8("\xc2\xbd (U+00BD), \xf0\x9f\x98\x80 (U+1F600)")}
+            // An emoji is drawn where a font of the system has it.
+            << QStringList{"2 of its characters are", QString::fromUtf8("\xc2\xbd (U+00BD), "), "U+1F600)"}
             << "U+65E5";
         return;
     case 65001:
@@ -906,11 +915,21 @@ void tst_PluginFiles::unstoredCharactersAreNamed_data()
     }
     QTest::newRow("one") << QByteArray("caf\xc4\x81 \xc3\xa9") << QByteArray("caf? \xe9")
                          << QStringList{"1 of its characters is", "\u0101 (U+0101)"} << "\u00e9";
+#ifdef Q_OS_WIN
+    // Which of them the system draws depends on its fonts.
+    const QStringList cjkAndEmoji{"U+65E5), ", "U+1F600), U+200B"};
+#else
+    // The setup installs fonts for both.
+    const QStringList cjkAndEmoji{QString::fromUtf8("\xe6\x97\xa5 (U+65E5), \xf0\x9f\x98\x80 (U+1F600), U+200B")};
+#endif
     QTest::newRow("three kinds, one twice, one invisible")
         << QByteArray("\xe6\x97\xa5 \xf0\x9f\x98\x80 \xe6\x97\xa5 \xe2\x80\x8b.") << QByteArray("? ? ? ?.")
-        << QStringList{"4 of its characters are",
-                       QString::fromUtf8("\xe6\x97\xa5 (U+65E5), \xf0\x9f\x98\x80 (U+1F600), U+200B")}
-        << "...";
+        << QStringList{"4 of its characters are"} + cjkAndEmoji << "...";
+    // Zanabazar Square, a script of old Mongolian books, is in no font of
+    // the setup (nor of Wine or Windows).
+    QTest::newRow("one that no font draws") << QByteArray("\xf0\x91\xa8\x80") << QByteArray("?")
+                                            << QStringList{"1 of its characters is", ":\n\nU+11A00"}
+                                            << QString::fromUcs4(U"\U00011A00");
     QByteArray ten, tenMarks;
     for (char16_t c = 0x100; c < 0x10a; ++c)
         ten += QString(QChar(c)).toUtf8() + ' ', tenMarks += "? ";
@@ -929,7 +948,8 @@ void tst_PluginFiles::unstoredCharactersAreNamed()
 
     const QString path = folder.filePath("unstored.xml");
     main->setPluginText(text.toStdString());
-    const QStringList messages = saveAs(path);
+    QList<QFont> fonts;
+    const QStringList messages = saveAs(path, &fonts);
 
     QCOMPARE(fileBytes(path), file);
     QCOMPARE(main->windowTitle(), QString("Tagwright - unstored.xml"));
@@ -940,6 +960,15 @@ void tst_PluginFiles::unstoredCharactersAreNamed()
         QVERIFY2(messages[0].contains(part), qPrintable(messages[0] + "\nlacks: " + part));
     QVERIFY2(messages[0].contains("saved to " + QDir::toNativeSeparators(path)), qPrintable(messages[0]));
     QVERIFY2(!messages[0].contains(notTold), qPrintable(messages[0]));
+    // The message shows no empty box: a font draws every character in it.
+    QCOMPARE(fonts.size(), 1);
+    QTextLayout layout(QString(messages[0]).replace('\n', ' '), fonts[0]);
+    layout.beginLayout();
+    while (layout.createLine().isValid()) {
+    }
+    layout.endLayout();
+    for (const QGlyphRun &run : layout.glyphRuns())
+        QVERIFY2(!run.glyphIndexes().contains(0), qPrintable(run.rawFont().familyName() + ": " + messages[0]));
 }
 
 void tst_PluginFiles::loadTakesOnlyFilesItCanHold_data()

@@ -9,6 +9,9 @@ set -eu
 # no program that is not listed here or by the script that calls it.
 #   build:  cmake, ninja-build, g++, qt6-base-dev, libqscintilla2-qt6-dev, libgl-dev
 #   fonts the windows are drawn with:  fonts-liberation, fonts-liberation2
+#   fonts for characters the code page lacks, which a save names (CJK, emoji and
+#           symbols; Liberation has Latin, Greek and Cyrillic): fonts-droid-fallback,
+#           fonts-symbola
 #   X server tests and the bench (tests/e2e_*.py, bench/tagwright_bench.py):
 #           xvfb (Xvfb, xvfb-run), xdotool (xdotool), python3-xlib (/usr/bin/python3
 #           and its Xlib module), openbox (openbox), tint2 (tint2),
@@ -32,9 +35,10 @@ set -eu
 #           featherpad (featherpad), the peers it is measured against
 #   tools/render-icons.sh: librsvg2-bin (rsvg-convert)
 packages="cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgl-dev fonts-liberation
-          fonts-liberation2 xvfb xdotool python3-xlib openbox tint2 imagemagick lintian appstream
-          desktop-file-utils dpkg-dev at-spi2-core python3-pyatspi dbus-daemon orca speech-dispatcher
-          speech-dispatcher-espeak-ng espeak-ng procps acl e2fsprogs $*"
+          fonts-liberation2 fonts-droid-fallback fonts-symbola xvfb xdotool python3-xlib openbox tint2
+          imagemagick lintian appstream desktop-file-utils dpkg-dev at-spi2-core python3-pyatspi
+          dbus-daemon orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng procps acl
+          e2fsprogs $*"
 missing=""
 for package in $packages; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)

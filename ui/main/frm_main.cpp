@@ -19,11 +19,15 @@
 #include "window_activation.h"
 #include "window_rule.h"
 
+#include <QApplication>
 #include <QDir>
+#include <QGlyphRun>
 #include <QLineEdit>
 #include <QMenuBar>
 #include <QRadioButton>
+#include <QTextLayout>
 
+#include <algorithm>
 #include <limits>
 
 namespace {
@@ -49,15 +53,33 @@ constexpr QLatin1StringView loadFilterList("XML Files (*.xml)|*Xml|");
 constexpr qint16 saveFilterIndex = 12;
 constexpr qint16 loadFilterIndex = 9;
 
+// Whether a font of the system draws the character in the font's text:
+// Qt falls back to other fonts for what the font lacks, and draws glyph 0,
+// an empty box, where none has it.
+bool drawable(char32_t c, const QFont &font)
+{
+    QTextLayout layout(QString::fromUcs4(&c, 1), font);
+    layout.beginLayout();
+    layout.createLine();
+    layout.endLayout();
+    const QList<QGlyphRun> runs = layout.glyphRuns();
+    return !runs.isEmpty() && std::ranges::all_of(runs, [](const QGlyphRun &run) {
+        return !run.glyphIndexes().isEmpty() && !run.glyphIndexes().contains(0);
+    });
+}
+
 // The characters, each with its code point, so that one that is invisible
-// or looks like another can be found in the text.
+// or looks like another can be found in the text. One that no font draws is
+// named by its code alone.
 QString describe(const std::u32string &characters)
 {
+    const QFont font = QApplication::font("QMessageBox");
     QStringList names;
     for (const char32_t c : characters) {
         const QString code = QStringLiteral("U+%1").arg(uint(c), 4, 16, QLatin1Char('0')).toUpper();
-        names << (QChar::isPrint(c) ? QString::fromUcs4(&c, 1) + QStringLiteral(" (") + code + QLatin1Char(')')
-                                    : code);
+        names << (QChar::isPrint(c) && drawable(c, font)
+                      ? QString::fromUcs4(&c, 1) + QStringLiteral(" (") + code + QLatin1Char(')')
+                      : code);
     }
     return names.join(QStringLiteral(", "));
 }

@@ -263,6 +263,9 @@ private:
     frmMain *main = nullptr;
     QTemporaryDir folder;
     QStringList captions; // of the messages of the last saveAs() or load()
+    // Where a save keeps the old content of a file it overwrites in place,
+    // when the file's folder takes no new file: the test's, not the user's.
+    QTemporaryDir cacheHome;
 };
 
 void tst_PluginFiles::initTestCase()
@@ -272,6 +275,7 @@ void tst_PluginFiles::initTestCase()
     // that names its code page checks that it got it.
     if (const QByteArray codePage = qgetenv("TAGWRIGHT_TEST_CODE_PAGE"); !codePage.isEmpty())
         QCOMPARE(platform::ansiCodePage(), codePage.toUInt());
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
 }
 
 void tst_PluginFiles::init()
@@ -491,6 +495,8 @@ void tst_PluginFiles::failedSaveLeavesTheFileWhole_data()
     QTest::newRow("folder takes no new file, disk full, written in place")
         << "no new file, disk full" << 200 * 1024 << "No space left";
     QTest::newRow("a pipe") << "pipe" << 200 << "not a file";
+    QTest::newRow("folder takes no new file, nor the cache folder: not written in place")
+        << "no new file, no cache" << 200 << "no copy of its old content can be kept";
 }
 
 void tst_PluginFiles::failedSaveLeavesTheFileWhole()
@@ -523,6 +529,9 @@ void tst_PluginFiles::failedSaveLeavesTheFileWhole()
     } else if (failure == "no new file, disk full") {
         mount->useEveryInode();
         mount->fill();
+    } else if (failure == "no new file, no cache") {
+        mount->useEveryInode();
+        qputenv("XDG_CACHE_HOME", QFile::encodeName(mount->path("cache")));
     } else if (failure == "read-only mount") {
         QVERIFY(mount->remountReadOnly());
     } else if (failure == "read-only file") {
@@ -535,6 +544,7 @@ void tst_PluginFiles::failedSaveLeavesTheFileWhole()
     main->setPluginText(std::string(std::size_t(size), 'n'));
     main->setWindowTitle("Tagwright - plugin.xml");
     const QStringList messages = saveAs(target);
+    qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
 
     QCOMPARE(messages.size(), 1);
     QCOMPARE(captions, QStringList{"Tagwright"}); // not the window's title

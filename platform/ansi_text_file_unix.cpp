@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
+#include <functional>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -220,24 +221,66 @@ QByteArray randomPart()
     return part;
 }
 
-// Names the new file beside the old one, by a name of its own; gives it.
-std::optional<QByteArray> linkBeside(int file, bool unnamed, const QByteArray &madeName, int folder,
-                                     const QByteArray &name)
-{
-    if (!unnamed)
-        return madeName;
-    const QByteArray proc = "/proc/self/fd/" + QByteArray::number(file);
-    for (int tries = 0; tries < 100; ++tries) {
-        const QByteArray temporary = fitted(name, "." + randomPart(), nameLimit(folder));
-        // Without the right to link any open file, through /proc.
-        if (::linkat(file, "", folder, temporary.constData(), AT_EMPTY_PATH) == 0
-            || ::linkat(AT_FDCWD, proc.constData(), folder, temporary.constData(), AT_SYMLINK_FOLLOW) == 0)
-            return temporary;
-        if (errno != EEXIST)
-            return std::nullopt;
+// A new file of the folder that takes its name only once it is whole, where
+// the file system has unnamed files (O_TMPFILE): a crash before then leaves
+// nothing behind. Elsewhere it is named when it is made. Its name is the
+// first of nameFor(0), nameFor(1), ... that is free.
+class NewFile {
+public:
+    NewFile(int folder, mode_t mode, std::function<QByteArray(int)> nameFor)
+        : folder(folder)
+        , nameFor(std::move(nameFor))
+        , file(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode))
+    {
+        if (file || (errno != EOPNOTSUPP && errno != EISDIR && errno != EINVAL))
+            return;
+        for (int attempt = 0; attempt < attempts && !file; ++attempt) {
+            named = this->nameFor(attempt);
+            file = Descriptor(::openat(folder, named.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode));
+            if (!file && errno != EEXIST)
+                break;
+        }
+        if (!file)
+            named.clear();
     }
-    return std::nullopt;
-}
+    int get() const { return file.get(); }
+    explicit operator bool() const { return bool(file); }
+    const QByteArray &name() const { return named; }
+
+    // Gives the whole file its name; errno tells why not.
+    bool link()
+    {
+        if (!named.isEmpty())
+            return true;
+        const QByteArray proc = "/proc/self/fd/" + QByteArray::number(file.get());
+        for (int attempt = 0; attempt < attempts; ++attempt) {
+            const QByteArray candidate = nameFor(attempt);
+            // Without the right to link any open file, through /proc.
+            if (::linkat(file.get(), "", folder, candidate.constData(), AT_EMPTY_PATH) == 0
+                || ::linkat(AT_FDCWD, proc.constData(), folder, candidate.constData(), AT_SYMLINK_FOLLOW) == 0) {
+                named = candidate;
+                return true;
+            }
+            if (errno != EEXIST)
+                return false;
+        }
+        errno = EEXIST;
+        return false;
+    }
+    void discard()
+    {
+        if (!named.isEmpty())
+            ::unlinkat(folder, named.constData(), 0);
+        named.clear();
+    }
+
+private:
+    static constexpr int attempts = 100;
+    int folder;
+    std::function<QByteArray(int)> nameFor;
+    Descriptor file;
+    QByteArray named;
+};
 
 struct Attempt {
     std::optional<QString> failure;
@@ -250,48 +293,30 @@ struct Attempt {
 Attempt replace(int folder, const QByteArray &name, const QByteArray &target, const struct stat *old,
                 std::string_view bytes)
 {
-    const mode_t mode = old ? 0600 : 0666;
-    // Unnamed until it is whole, where the file system allows: a crash
-    // then leaves nothing behind.
-    Descriptor file(::openat(folder, ".", O_TMPFILE | O_WRONLY | O_CLOEXEC, mode));
-    const bool unnamed = bool(file);
-    QByteArray madeName;
-    if (!file && (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL)) {
-        for (int tries = 0; tries < 100 && !file; ++tries) {
-            madeName = fitted(name, "." + randomPart(), nameLimit(folder));
-            file = Descriptor(::openat(folder, madeName.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, mode));
-            if (!file && errno != EEXIST)
-                break;
-        }
-    }
+    const long limit = nameLimit(folder);
+    NewFile file(folder, old ? 0600 : 0666, [&](int) { return fitted(name, "." + randomPart(), limit); });
     if (!file) {
         if (old) // the folder takes no new file
             return {std::nullopt, true};
         return {tr("The file cannot be made in its folder (%1).").arg(cause(errno))};
     }
-    const auto discard = [&](const QByteArray &named) {
-        if (!named.isEmpty())
-            ::unlinkat(folder, named.constData(), 0);
-    };
-
     if (!writeAll(file.get(), bytes)) {
         const int error = errno;
-        discard(madeName);
+        file.discard();
         return {tr("The file could not be written (%1).").arg(cause(error))};
     }
     if (old && !keepIdentity(file.get(), target, *old)) {
-        discard(madeName);
+        file.discard();
         return {std::nullopt, true};
     }
     if (::fsync(file.get()) != 0) {
         const int error = errno;
-        discard(madeName);
+        file.discard();
         return {tr("The file could not be written (%1).").arg(cause(error))};
     }
-    const std::optional<QByteArray> linked = linkBeside(file.get(), unnamed, madeName, folder, name);
-    if (!linked || ::renameat(folder, linked->constData(), folder, name.constData()) != 0) {
+    if (!file.link() || ::renameat(folder, file.name().constData(), folder, name.constData()) != 0) {
         const int error = errno;
-        discard(linked.value_or(QByteArray()));
+        file.discard();
         if (old)
             return {std::nullopt, true};
         return {tr("The file cannot be made in its folder (%1).").arg(cause(error))};
@@ -340,31 +365,27 @@ private:
     {
         // An earlier copy, left by a save that never ended, is never
         // written over: it may hold the only whole text.
-        for (int number = 1; number < 100; ++number) {
-            const QByteArray suffix = ".tagwright-backup" + (number > 1 ? "-" + QByteArray::number(number) : "");
-            const QByteArray candidate = fitted(name, suffix, nameLimit(in));
-            const Descriptor file(::openat(in, candidate.constData(), O_CREAT | O_EXCL | O_WRONLY | O_CLOEXEC, 0600));
-            if (!file && errno == EEXIST)
-                continue;
-            if (!file)
-                return false;
-            // Root saving another user's file leaves the copy to that user;
-            // a copy that stays root's is still whole.
-            if (::geteuid() == 0 && ::fchown(file.get(), owner, gid_t(-1)) != 0)
-                errno = 0;
-            if (!writeAll(file.get(), bytes) || ::fsync(file.get()) != 0) {
-                const int error = errno;
-                ::unlinkat(in, candidate.constData(), 0);
-                errno = error;
-                return false;
-            }
-            syncFolder(in);
-            folder = Descriptor(::dup(in));
-            made = candidate;
-            return true;
+        const long limit = nameLimit(in);
+        NewFile file(in, 0600, [&](int attempt) {
+            return fitted(name, ".tagwright-backup" + (attempt > 0 ? "-" + QByteArray::number(attempt + 1) : ""),
+                          limit);
+        });
+        if (!file)
+            return false;
+        // Root saving another user's file leaves the copy to that user; a
+        // copy that stays root's is still whole.
+        if (::geteuid() == 0 && ::fchown(file.get(), owner, gid_t(-1)) != 0)
+            errno = 0;
+        if (!writeAll(file.get(), bytes) || ::fsync(file.get()) != 0 || !file.link()) {
+            const int error = errno;
+            file.discard();
+            errno = error;
+            return false;
         }
-        errno = EEXIST;
-        return false;
+        syncFolder(in);
+        folder = Descriptor(::dup(in));
+        made = file.name();
+        return true;
     }
 
     Descriptor folder;

@@ -92,6 +92,8 @@ private slots:
     void textAreaTypesCrLf();
     void pasteKeepsEveryCharacter_data();
     void pasteKeepsEveryCharacter();
+    void copyAndCutKeepNul_data();
+    void copyAndCutKeepNul();
     void appendScrollsToEnd_data();
     void appendScrollsToEnd();
     void changeSeesTheEditedText_data();
@@ -643,6 +645,27 @@ void tst_MainWindow::changeSeesTheEditedText()
     }
 }
 
+namespace {
+
+// Opens the text area's context menu at a place of the text, as the menu
+// key does, and chooses an item by keyboard.
+void chooseFromContextMenu(PluginTextArea *area, long position, const QString &item)
+{
+    const QPoint at(int(area->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0ul, position)),
+                    int(area->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0ul, position)));
+    QContextMenuEvent event(QContextMenuEvent::Keyboard, at, area->viewport()->mapToGlobal(at));
+    QApplication::sendEvent(area, &event);
+    QMenu *menu = nullptr;
+    QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
+    for (QAction *action : menu->actions())
+        if (action->text().remove('&') == item)
+            menu->setActiveAction(action);
+    QVERIFY2(menu->activeAction(), qPrintable(item));
+    QTest::keyClick(menu, Qt::Key_Return);
+}
+
+} // namespace
+
 void tst_MainWindow::pasteKeepsEveryCharacter_data()
 {
     QTest::addColumn<QString>("how");
@@ -676,22 +699,44 @@ void tst_MainWindow::pasteKeepsEveryCharacter()
     } else if (how == "shift+insert") {
         QTest::keyClick(area, Qt::Key_Insert, Qt::ShiftModifier);
     } else {
-        // Inside the selection, which a menu opened there keeps.
-        const QPoint at(int(area->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0ul, 6l)),
-                        int(area->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0ul, 6l)));
-        QContextMenuEvent event(QContextMenuEvent::Keyboard, at, area->viewport()->mapToGlobal(at));
-        QApplication::sendEvent(area, &event);
-        QMenu *menu = nullptr;
-        QTRY_VERIFY((menu = qobject_cast<QMenu *>(QApplication::activePopupWidget())));
-        for (QAction *action : menu->actions())
-            if (action->text().remove('&') == "Paste")
-                menu->setActiveAction(action);
-        QTest::keyClick(menu, Qt::Key_Return);
+        chooseFromContextMenu(area, 6, "Paste"); // inside the selection, which the menu keeps
     }
     QCOMPARE(text(), "<a>" + inserted + "</a>");
     // One undo takes the whole paste back.
     QTest::keyClick(area, Qt::Key_Z, Qt::ControlModifier);
     QCOMPARE(text(), QByteArray("<a>selected</a>"));
+}
+
+void tst_MainWindow::copyAndCutKeepNul_data()
+{
+    QTest::addColumn<QString>("how");
+    QTest::addColumn<QByteArray>("left");
+    QTest::newRow("Ctrl+C") << "ctrl+c" << QByteArray("<a>x\0y</a>", 10);
+    QTest::newRow("Ctrl+X") << "ctrl+x" << QByteArray("<a></a>");
+    QTest::newRow("the context menu's Copy") << "Copy" << QByteArray("<a>x\0y</a>", 10);
+    QTest::newRow("the context menu's Cut") << "Cut" << QByteArray("<a></a>");
+}
+
+// What is copied from the text area is what it holds, NUL characters
+// included, so that it pastes back unchanged.
+void tst_MainWindow::copyAndCutKeepNul()
+{
+    QFETCH(QString, how);
+    QFETCH(QByteArray, left);
+    auto *area = control<PluginTextArea>(main, "txtWordProc");
+    area->setPluginText(std::string("<a>x\0y</a>", 10));
+    area->setFocus();
+    area->SendScintilla(QsciScintilla::SCI_SETSEL, 3ul, 6l);
+    if (how == "ctrl+c" || how == "ctrl+x") {
+        QTest::keyClick(area, how == "ctrl+c" ? Qt::Key_C : Qt::Key_X, Qt::ControlModifier);
+    } else {
+        chooseFromContextMenu(area, 4, how);
+    }
+    QCOMPARE(QApplication::clipboard()->text().toUtf8(), QByteArray("x\0y", 3));
+    QCOMPARE(text(), left);
+    area->SendScintilla(QsciScintilla::SCI_GOTOPOS, 0ul);
+    QTest::keyClick(area, Qt::Key_V, Qt::ControlModifier);
+    QCOMPARE(text(), QByteArray("x\0y", 3) + left);
 }
 
 // A press shows the fragment it appended, also the first press after the

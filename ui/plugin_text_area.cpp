@@ -4,8 +4,8 @@
 #include "large_pages.h"
 
 #include <QAccessible>
-#include <QFont>
 #include <QApplication>
+#include <QFont>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
@@ -223,11 +223,15 @@ bool PluginTextArea::focusNextPrevChild(bool next)
 
 void PluginTextArea::keyPressEvent(QKeyEvent *event)
 {
-    if (event->matches(QKeySequence::Paste)) {
-        paste();
-        event->accept();
-        return;
-    }
+    using Command = std::pair<QKeySequence::StandardKey, void (PluginTextArea::*)()>;
+    for (const auto &[keys, command] : {Command{QKeySequence::Copy, &PluginTextArea::copy},
+                                        Command{QKeySequence::Cut, &PluginTextArea::cut},
+                                        Command{QKeySequence::Paste, &PluginTextArea::paste}})
+        if (event->matches(keys)) {
+            (this->*command)();
+            event->accept();
+            return;
+        }
     if (event->key() == Qt::Key_Tab && event->modifiers() == Qt::ControlModifier) {
         replaceSelectedText(QStringLiteral("\t"));
         event->accept();
@@ -253,6 +257,34 @@ bool PluginTextArea::pasteWithNul(QClipboard::Mode mode)
     SendScintilla(SCI_ENDUNDOACTION);
     SendScintilla(SCI_SCROLLCARET);
     return true;
+}
+
+// Scintilla's own copy makes each NUL character a space. A selection that
+// holds one, a single range, goes to the clipboard as it is; false for any
+// other, which Scintilla copies itself.
+bool PluginTextArea::copyWithNul()
+{
+    const auto start = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONSTART));
+    const auto end = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONEND));
+    const std::string_view selected = textView().substr(start, end - start);
+    if (SendScintilla(SCI_GETSELECTIONS) != 1 || SendScintilla(SCI_SELECTIONISRECTANGLE)
+        || selected.find('\0') == std::string_view::npos)
+        return false;
+    QApplication::clipboard()->setText(QString::fromUtf8(selected.data(), qsizetype(selected.size())));
+    return true;
+}
+
+void PluginTextArea::copy()
+{
+    if (!copyWithNul())
+        QsciScintilla::copy();
+}
+
+void PluginTextArea::cut()
+{
+    if (isReadOnly() || !copyWithNul())
+        return QsciScintilla::cut();
+    SendScintilla(SCI_REPLACESEL, static_cast<const char *>(""));
 }
 
 void PluginTextArea::paste()

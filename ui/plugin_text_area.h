@@ -40,7 +40,10 @@ public:
     // setPluginText with this much spare capacity is held without a copy.
     static std::size_t fragmentRoomFor(std::size_t length);
 
-    // Pastes the clipboard's text over the selection, NUL characters and all.
+    // Copy and cut put the selection on the clipboard, and paste puts the
+    // clipboard's text over the selection, NUL characters and all.
+    void copy() override;
+    void cut() override;
     void paste() override;
 
     // Every change to the document: read the whole text, compute the new
@@ -66,6 +69,7 @@ private:
     void applyPendingInsertion();
     bool appendsToLent(const std::string &text) const;
     bool pasteWithNul(QClipboard::Mode mode);
+    bool copyWithNul();
 
     // The document's text, kept equal to it through the user's edits while
     // heldCurrent, and not lent out.

@@ -724,6 +724,7 @@ void tst_PluginFiles::longNamesAndPaths_data()
 // like any other: what the save makes beside it fits the same limits.
 void tst_PluginFiles::longNamesAndPaths()
 {
+#ifdef Q_OS_UNIX
     QFETCH(int, nameLength);
     QFETCH(int, pathLength);
     QFETCH(bool, linked);
@@ -756,6 +757,9 @@ void tst_PluginFiles::longNamesAndPaths()
     }
     QCOMPARE(fileBytes(path), QByteArray("<plugin>new</plugin>"));
     QCOMPARE(entries(folderPath), beside);
+#else
+    QSKIP("the limits of a Unix system's names and paths");
+#endif
 }
 
 void tst_PluginFiles::failureNamesTheCause_data()
@@ -1051,6 +1055,13 @@ void tst_PluginFiles::loadTakesOnlyFilesItCanHold()
         QFile large(path);
         QVERIFY(large.open(QIODevice::WriteOnly));
         QVERIFY(large.resize(platform::largestAnsiTextFile + 1)); // sparse: takes no disk space
+    } else if (kind.startsWith("/proc/")) {
+        if (!QFileInfo::exists(kind))
+            QSKIP("no /proc file system here");
+        // Chosen through a link of the test's folder, so that the dialog does
+        // not list /proc, where its guess at a file's type reads the file and
+        // can wait for ever (/proc/kmsg).
+        QVERIFY(QFile::link(kind, path = folder.filePath("pagemap.xml")));
     } else {
         path = kind;
         if (!QFileInfo::exists(path))

@@ -149,7 +149,7 @@ private:
 class ScratchMount {
 public:
     enum Kind { tmpfs, ext4 };
-    explicit ScratchMount(Kind kind = tmpfs, const QString &tmpfsSize = "256k")
+    explicit ScratchMount([[maybe_unused]] Kind kind = tmpfs, [[maybe_unused]] const QString &tmpfsSize = "256k")
     {
 #ifdef Q_OS_UNIX
         if (geteuid() != 0) {

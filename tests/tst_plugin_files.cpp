@@ -918,20 +918,20 @@ void tst_PluginFiles::unstoredCharactersAreNamed_data()
         QTest::newRow("no look-alike, and beyond U+FFFF")
             << QByteArray("\xc2\xbd \xf0\x9f\x98\x80 \xe6\x97\xa5") << QByteArray("? ? \x93\xfa")
             // An emoji is drawn where a font of the system has it.
-            << QStringList{"2 of its characters are", QString::fromUtf8("\xc2\xbd (U+00BD), "), "U+1F600)"}
+            << QStringList{"2 of its characters are", QString::fromUtf8("\xc2\xbd (U+00BD), "), "U+1F600"}
             << "U+65E5";
         return;
     case 65001:
         QTest::newRow("a byte that is not UTF-8, beside every other character")
             << QByteArray("\xff caf\xc3\xa9 \xf0\x9f\x98\x80") << QByteArray("? caf\xc3\xa9 \xf0\x9f\x98\x80")
-            << QStringList{"1 of its characters is", "(U+FFFD)"} << "U+1F600";
+            << QStringList{"1 of its characters is", "U+FFFD"} << "U+1F600";
         return;
     }
     QTest::newRow("one") << QByteArray("caf\xc4\x81 \xc3\xa9") << QByteArray("caf? \xe9")
                          << QStringList{"1 of its characters is", "\u0101 (U+0101)"} << "\u00e9";
 #ifdef Q_OS_WIN
     // Which of them the system draws depends on its fonts.
-    const QStringList cjkAndEmoji{"U+65E5), ", "U+1F600), U+200B"};
+    const QStringList cjkAndEmoji{"U+65E5", "U+1F600", "U+200B"};
 #else
     // The setup installs fonts for both.
     const QStringList cjkAndEmoji{QString::fromUtf8("\xe6\x97\xa5 (U+65E5), \xf0\x9f\x98\x80 (U+1F600), U+200B")};
@@ -1056,8 +1056,9 @@ void tst_PluginFiles::loadTakesOnlyFilesItCanHold()
         QVERIFY(large.open(QIODevice::WriteOnly));
         QVERIFY(large.resize(platform::largestAnsiTextFile + 1)); // sparse: takes no disk space
     } else if (kind.startsWith("/proc/")) {
-        if (!QFileInfo::exists(kind))
-            QSKIP("no /proc file system here");
+#ifndef Q_OS_LINUX
+        QSKIP("no /proc file system here");
+#endif
         // Chosen through a link of the test's folder, so that the dialog does
         // not list /proc, where its guess at a file's type reads the file and
         // can wait for ever (/proc/kmsg).

@@ -11,6 +11,7 @@ and what Orca says is read from its debug log ("SPEECH OUTPUT: '...'").
 
 Usage: a11y_orca.py TAGWRIGHT_BINARY
 """
+import glob
 import os
 import pwd
 import re
@@ -47,6 +48,24 @@ ASOUNDRC = """pcm.!default { type file; slave.pcm "null"; file "/dev/null"; form
 """
 
 
+def unused_uid():
+    """A user id that no account and no running process has. Orca refuses to
+    start beside another Orca of the same user id, and the test ends every
+    process of its user; a run in a container that shares the machine's
+    processes must clash with neither the machine's accounts nor its own."""
+    taken = {entry.pw_uid for entry in pwd.getpwall()}
+    for status in glob.glob("/proc/[0-9]*/status"):
+        try:
+            with open(status) as lines:
+                taken.update(int(line.split()[1]) for line in lines if line.startswith("Uid:"))
+        except OSError:
+            pass  # the process has ended
+    while True:
+        uid = 20000 + secrets.randbelow(40000)
+        if uid not in taken:
+            return uid
+
+
 class Listener:
     """Orca and the program in one session, as a user of their own."""
 
@@ -57,7 +76,8 @@ class Listener:
         if os.getuid() == 0:
             self.user = "twreader" + secrets.token_hex(3)
             subprocess.run(["useradd", "--system", "--no-create-home", "--home-dir", self.home,
-                            "--shell", "/bin/sh", self.user], check=True)
+                            "--shell", "/bin/sh", "--uid", str(unused_uid()), self.user],
+                           check=True)
         config = os.path.join(self.home, ".config", "speech-dispatcher")
         shutil.copytree("/etc/speech-dispatcher", config)
         with open(os.path.join(config, "speechd.conf"), "a") as conf:

@@ -5,7 +5,9 @@
 #include <cstdint>
 #include <cstring>
 
-#ifdef _WIN32
+#include <QtGlobal>
+
+#ifdef Q_OS_WIN
 #include <windows.h>
 #else
 #include <array>
@@ -15,7 +17,7 @@ namespace platform {
 
 namespace {
 
-#ifndef _WIN32
+#ifndef Q_OS_WIN
 // Windows-1252 bytes 0x80 to 0x9F; the unassigned ones map to the C1
 // control of the same value.
 constexpr std::array<char32_t, 32> highControls = {
@@ -104,7 +106,7 @@ std::size_t asciiRun(std::string_view text)
 
 } // namespace
 
-#ifdef _WIN32
+#ifdef Q_OS_WIN
 
 namespace {
 

@@ -1,0 +1,36 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// The system's part in giving every window of the program a normal caption
+// and no taskbar button: on Windows one hidden native window owns them all,
+// elsewhere they are Qt tool windows. And the workarounds that the Windows
+// program needs under Wine, for what the X window manager does to its
+// windows.
+#pragma once
+
+#include <Qt>
+
+class QWidget;
+
+namespace platform {
+
+// The window type that every window of the program is given: Qt::Window on
+// Windows, whose hidden owner keeps it off the taskbar, Qt::Tool elsewhere.
+Qt::WindowType frameType();
+
+// Under Wine where the X window manager draws the frames, a minimise button,
+// so that Wine passes an iconify on to the program; no flag elsewhere.
+Qt::WindowFlags wineMinimiseHint();
+
+// Gives a window, once its flags are set, the hidden owner on Windows (on
+// the system's own windows; the offscreen platform has none); nothing
+// elsewhere.
+void giveHiddenOwner(QWidget *window);
+
+// Under Wine where Wine draws the frames: once the window is gone, the other
+// windows are mapped anew; nothing elsewhere.
+void wineWatchClosing(QWidget *window);
+
+// Under Wine where Wine draws the frames, hides a shown window that is to
+// come forward, so that showing it again maps it anew; nothing elsewhere.
+void wineMapAgain(QWidget *window);
+
+} // namespace platform

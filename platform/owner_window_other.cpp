@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+// Systems other than Windows: the windows are Qt tool windows, which keep
+// off the taskbar by themselves, and Wine runs only the Windows program.
+#include "owner_window.h"
+
+namespace platform {
+
+Qt::WindowType frameType()
+{
+    return Qt::Tool;
+}
+
+Qt::WindowFlags wineMinimiseHint()
+{
+    return {};
+}
+
+void giveHiddenOwner(QWidget *) {}
+
+void wineWatchClosing(QWidget *) {}
+
+void wineMapAgain(QWidget *) {}
+
+} // namespace platform

@@ -11,7 +11,6 @@
 #pragma once
 
 #include <QString>
-#include <QStringList>
 
 #include <optional>
 
@@ -35,24 +34,5 @@ struct StartFailure {
 // alone when folder is empty, and returns at once. Both "\" and "/" separate
 // folders in path; the folder is taken as it stands.
 std::optional<StartFailure> startProgram(const QString &folder, const QString &path);
-
-#ifndef Q_OS_WIN
-
-// What starting a program would run, or why it cannot be started. Elsewhere
-// than on Windows, each name of path is matched without regard to case, as
-// Windows does, and a Windows path with a drive letter is looked up in the
-// Wine prefix ($WINEPREFIX, else ~/.wine): drive C: is its drive_c folder,
-// other letters its dosdevices links.
-struct Launch {
-    QString program;       // what is executed
-    QStringList arguments; // empty, or the one Windows path for Wine
-};
-struct Resolution {
-    std::optional<Launch> launch;
-    StartFailure failure; // when launch is empty
-};
-Resolution resolveLaunch(const QString &folder, const QString &path);
-
-#endif
 
 } // namespace platform

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "application_setup.h"
 #include "frm_main.h"
-#include "program_start.h"
+#include "program_start_unix.h"
 #include "test_support.h"
 #include "tool_launcher.h"
 #include "window_rule.h"

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ansi_text_file_unix.h"
 
+#include "ansi_text_file_system.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QFile>
@@ -469,6 +471,17 @@ std::optional<QString> saveUnixFile(const QString &path, std::string_view bytes)
             return replaced.failure;
     }
     return overwrite(folder.get(), folderPath, name, old, bytes);
+}
+
+// saveUnixFile refuses what it must once it holds the file.
+std::optional<QString> refusedFile(const QString &)
+{
+    return std::nullopt;
+}
+
+std::optional<QString> saveSystemFile(const QString &path, std::string_view bytes)
+{
+    return saveUnixFile(path, bytes);
 }
 
 } // namespace platform

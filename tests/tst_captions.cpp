@@ -1,10 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Every caption of the windows is drawn whole: no letter, line or part
 // of a line is cut off by the edge of its control, of the control's
-// window, or by a control that lies over it. Measured with the fonts the
-// windows are drawn with, so under the windows platform it checks the
-// system's own fonts at the system's DPI. With TAGWRIGHT_SCREENSHOTS set,
-// a picture of each window goes into that folder.
+// window, or by a control that lies over it; and every frame and text box
+// shows its four edges. Measured with the fonts the windows are drawn with,
+// so under the windows platform it checks the system's own fonts at the
+// system's DPI, on the screen. With TAGWRIGHT_SCREENSHOTS set, a picture of
+// each window goes into that folder.
 #include "application_setup.h"
 #include "frm_main.h"
 #include "test_support.h"
@@ -12,6 +13,8 @@
 
 #include <QAbstractButton>
 #include <QApplication>
+#include <QComboBox>
+#include <QFrame>
 #include <QDir>
 #include <QGroupBox>
 #include <QImage>
@@ -21,6 +24,7 @@
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
 #include <QStyleOptionFrame>
@@ -29,6 +33,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 using test::control;
 
@@ -199,6 +204,93 @@ QString captionFault(const QWidget *widget)
     return {};
 }
 
+// The window as the screen shows it, in device pixels. Windows' style draws
+// its frames straight into the window, so its own picture (grab(), through
+// a buffer) may show an edge the screen lacks; the offscreen platform reads
+// back no whole window at a fraction of a pixel, and there Linux' styles
+// paint the picture as they paint the screen.
+QImage shownPicture(QWidget *window)
+{
+    if (QGuiApplication::platformName() == QLatin1String("offscreen"))
+        return window->grab().toImage();
+    return window->screen()->grabWindow(window->winId()).toImage();
+}
+
+// The four edges of each frame and text box: a side whose one-pixel line is
+// missing from the picture, at a quarter, half and three quarters of its
+// length (the top of a frame right of its caption).
+QStringList edgeFaults(const QWidget *window, const QImage &picture)
+{
+    const qreal ratio = window->devicePixelRatioF();
+    const int background = qGray(window->palette().color(QPalette::Window).rgb());
+    // The device pixels a logical pixel covers, and the one either side, in
+    // which a style may draw the line of an edge.
+    const auto pixels = [ratio](int logical) {
+        return std::pair{int(std::floor(logical * ratio)) - 1, int(std::ceil((logical + 1) * ratio)) + 1};
+    };
+    const auto drawnIn = [&](std::pair<int, int> columns, std::pair<int, int> rows) {
+        for (int y = std::max(rows.first, 0); y < std::min(rows.second, picture.height()); ++y)
+            for (int x = std::max(columns.first, 0); x < std::min(columns.second, picture.width()); ++x)
+                if (qGray(picture.pixel(x, y)) < background - 12)
+                    return true;
+        return false;
+    };
+    QStringList faults;
+    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+        const auto *box = qobject_cast<const QLineEdit *>(widget);
+        const auto *frame = qobject_cast<const QGroupBox *>(widget);
+        const auto *area = qobject_cast<const QFrame *>(widget);
+        const bool framed = (box && box->hasFrame() && !qobject_cast<const QComboBox *>(box->parentWidget()))
+            || frame || (area && area->frameShape() == QFrame::StyledPanel);
+        if (!framed || !widget->isVisible())
+            continue;
+        // The rectangle the edges are drawn on. A frame's top line runs at
+        // the height of its caption or below it, above its contents, as the
+        // style has it.
+        QRect edges = widget->rect();
+        int topThrough = edges.top();
+        qreal topFrom = 0.25;
+        if (frame) {
+            QStyleOptionGroupBox option;
+            option.initFrom(frame);
+            option.text = frame->title();
+            option.subControls = QStyle::SC_GroupBoxLabel | QStyle::SC_GroupBoxFrame;
+            const QStyle *style = frame->style();
+            const auto part = [&](QStyle::SubControl control) {
+                return style->subControlRect(QStyle::CC_GroupBox, &option, control, frame);
+            };
+            edges = part(QStyle::SC_GroupBoxFrame);
+            topThrough = part(QStyle::SC_GroupBoxContents).top() - 1;
+            topFrom = std::max(0.25, (part(QStyle::SC_GroupBoxLabel).right() + 4.0 - edges.left()) / edges.width());
+        }
+        const QPoint offset = widget->mapTo(window, QPoint());
+        edges.translate(offset);
+        topThrough += offset.y();
+        const struct {
+            const char *side;
+            bool horizontal;
+            int at, through, first, last;
+            qreal from;
+        } sides[] = {{"top", true, edges.top(), topThrough, edges.left(), edges.right(), topFrom},
+                     {"bottom", true, edges.bottom(), edges.bottom(), edges.left(), edges.right(), 0.25},
+                     {"left", false, edges.left(), edges.left(), edges.top(), edges.bottom(), 0.25},
+                     {"right", false, edges.right(), edges.right(), edges.top(), edges.bottom(), 0.25}};
+        for (const auto &side : sides)
+            for (qreal part : {side.from, (side.from + 1) / 2, (side.from + 3) / 4}) {
+                const int point = side.first + int((side.last - side.first) * part);
+                const std::pair across{pixels(side.at).first, pixels(side.through).second};
+                const bool drawn = side.horizontal ? drawnIn(pixels(point), across) : drawnIn(across, pixels(point));
+                if (!drawn) {
+                    faults << QStringLiteral("%1 of %2 in %3 at %4 %")
+                                  .arg(side.side, widget->objectName(), window->objectName())
+                                  .arg(qRound(part * 100));
+                    break;
+                }
+            }
+    }
+    return faults;
+}
+
 QStringList faultsIn(const QWidget *window)
 {
     QStringList faults;
@@ -222,8 +314,12 @@ private slots:
 
     void captionsWhole_data();
     void captionsWhole();
+    void edgesWhole_data() { captionsWhole_data(); }
+    void edgesWhole();
 
 private:
+    QWidget *opened(const QString &window, const QString &opener);
+
     frmMain *main = nullptr;
 };
 
@@ -248,18 +344,27 @@ void tst_Captions::captionsWhole_data()
     QTest::newRow("About") << "about" << "mnuHelpA";
 }
 
-void tst_Captions::captionsWhole()
+// The window of the row, opened as the user opens it: an option of the main
+// window, or Help > About.
+QWidget *tst_Captions::opened(const QString &window, const QString &opener)
 {
-    QFETCH(QString, window);
-    QFETCH(QString, opener);
-    // Opened as the user opens it: an option of the main window, or Help > About.
     if (opener == "mnuHelpA")
         test::chooseMenuItem(main, "mnuAbout", "mnuHelpA");
     else if (!opener.isEmpty())
         QTest::mouseClick(control<QAbstractButton>(main, opener.toLatin1()), Qt::LeftButton);
     QWidget *shown = nullptr;
-    QVERIFY(QTest::qWaitFor([&] { return (shown = test::openWindow(window.toLatin1())) != nullptr; }));
-    QVERIFY(QTest::qWaitForWindowExposed(shown));
+    if (!QTest::qWaitFor([&] { return (shown = test::openWindow(window.toLatin1())) != nullptr; })
+        || !QTest::qWaitForWindowExposed(shown))
+        return nullptr;
+    return shown;
+}
+
+void tst_Captions::captionsWhole()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, opener);
+    QWidget *shown = opened(window, opener);
+    QVERIFY(shown);
 
     if (const QString folder = qEnvironmentVariable("TAGWRIGHT_SCREENSHOTS"); !folder.isEmpty()) {
         QVERIFY(QDir().mkpath(folder));
@@ -271,6 +376,23 @@ void tst_Captions::captionsWhole()
     for (const QString &fault : faults)
         qWarning().noquote() << fault;
     QVERIFY2(faults.isEmpty(), qPrintable(QString("captions cut off: %1").arg(faults.size())));
+}
+
+// Every frame and text box is drawn with its four edges, at the scale the
+// program runs at, as the screen shows it.
+void tst_Captions::edgesWhole()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, opener);
+    QWidget *shown = opened(window, opener);
+    QVERIFY(shown);
+    shown->raise();
+    shown->activateWindow();
+    QTest::qWait(200);
+    const QStringList faults = edgeFaults(shown, shownPicture(shown));
+    for (const QString &fault : faults)
+        qWarning().noquote() << "no edge:" << fault;
+    QVERIFY2(faults.isEmpty(), qPrintable(QString("edges missing: %1").arg(faults.size())));
 }
 
 QTEST_MAIN(tst_Captions)

@@ -1,8 +1,8 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Runs a QtTest executable for Windows under Wine, in the prefix that
-# tools/windows.sh made for this run (WINEPREFIX), or with --dpi=120 in its
-# twin at 120 DPI (TAGWRIGHT_WINEPREFIX_120DPI).
+# tools/windows.sh made for this run (WINEPREFIX), or with --dpi=120 or
+# --dpi=144 in its twin at that DPI (TAGWRIGHT_WINEPREFIX_120DPI, _144DPI).
 # A QtTest log written to a pipe under Wine is lost, so it goes through a
 # file.
 set -u
@@ -12,8 +12,12 @@ case "${1:-}" in
     shift
     WINEPREFIX=${TAGWRIGHT_WINEPREFIX_120DPI:-}
     export WINEPREFIX ;;
+--dpi=144)
+    shift
+    WINEPREFIX=${TAGWRIGHT_WINEPREFIX_144DPI:-}
+    export WINEPREFIX ;;
 --dpi=*)
-    echo "wine_run: no Wine prefix at $1; there are 96 and 120 DPI" >&2
+    echo "wine_run: no Wine prefix at $1; there are 96, 120 and 144 DPI" >&2
     exit 1 ;;
 esac
 if [ -z "${WINEPREFIX:-}" ] || [ ! -d "$WINEPREFIX/drive_c" ]; then

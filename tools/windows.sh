@@ -39,12 +39,13 @@ done_step
 
 work=$(mktemp -d "${TMPDIR:-/tmp}/tagwright-wine.XXXXXX")
 export WINEPREFIX=$work/prefix WINEDEBUG=-all
-# The same system at 120 DPI, for the tests that look at the windows there.
-export TAGWRIGHT_WINEPREFIX_120DPI=$work/prefix-120dpi
+# The same system at 120 and 144 DPI, for the tests that look at the windows there.
+export TAGWRIGHT_WINEPREFIX_120DPI=$work/prefix-120dpi TAGWRIGHT_WINEPREFIX_144DPI=$work/prefix-144dpi
 xvfb=""
 cleanup() {
     wineserver -k 2>/dev/null || true
     WINEPREFIX=$TAGWRIGHT_WINEPREFIX_120DPI wineserver -k 2>/dev/null || true
+    WINEPREFIX=$TAGWRIGHT_WINEPREFIX_144DPI wineserver -k 2>/dev/null || true
     [ -z "$xvfb" ] || kill "$xvfb" 2>/dev/null || true
     rm -rf "$work"
 }
@@ -80,11 +81,14 @@ done
 # names for the system's code page and DPI. And Marlett, whose glyphs are
 # the title bar's buttons.
 cp /usr/share/wine/fonts/*.fon /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
-cp -a "$WINEPREFIX" "$TAGWRIGHT_WINEPREFIX_120DPI"
-WINEPREFIX=$TAGWRIGHT_WINEPREFIX_120DPI wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
-    /t REG_DWORD /d 120 /f >/dev/null 2>&1 </dev/null
-WINEPREFIX=$TAGWRIGHT_WINEPREFIX_120DPI wineserver -w
-for prefix in "$WINEPREFIX" "$TAGWRIGHT_WINEPREFIX_120DPI"; do
+for dpi in 120 144; do
+    twin=$work/prefix-${dpi}dpi
+    cp -a "$WINEPREFIX" "$twin"
+    WINEPREFIX=$twin wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels \
+        /t REG_DWORD /d "$dpi" /f >/dev/null 2>&1 </dev/null
+    WINEPREFIX=$twin wineserver -w
+done
+for prefix in "$WINEPREFIX" "$TAGWRIGHT_WINEPREFIX_120DPI" "$TAGWRIGHT_WINEPREFIX_144DPI"; do
     # One server and Wine's own services for the whole run, started here:
     # those a test started would hold its output open after it ended.
     WINEPREFIX=$prefix wineserver -p >/dev/null 2>&1

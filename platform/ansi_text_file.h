@@ -55,8 +55,8 @@ struct AnsiTextWrite {
 // alternate data streams and creation time; where it cannot, the file is
 // overwritten in place too. On Unix the new file takes the old one's group,
 // ACL and extended attributes as well, or the file is overwritten in place,
-// and a copy of its old bytes stays on the disk until the new ones are
-// (ansi_text_file_unix.h).
+// and a copy of its old bytes stays on the disk until the new ones are synced
+// (ansi_text_file_unix.cpp).
 AnsiTextWrite writeAnsiTextFile(const QString &path, std::string_view text);
 
 } // namespace platform

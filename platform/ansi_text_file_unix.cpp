@@ -1,6 +1,4 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ansi_text_file_unix.h"
-
 #include "ansi_text_file_system.h"
 
 #include <QCoreApplication>
@@ -420,7 +418,15 @@ std::optional<QString> overwrite(int folder, const QByteArray &folderPath, const
 
 } // namespace
 
-std::optional<QString> saveUnixFile(const QString &path, std::string_view bytes)
+// An existing file is replaced by a new one, written and synced beside it,
+// that takes its owner, group, mode, ACL and extended attributes. Where the
+// new file cannot have all of them, where other hard links share the file,
+// or where the folder takes no new file, the file is overwritten in place
+// instead, and a copy of its old bytes is kept on the disk until the new ones
+// are synced: beside it as "NAME.tagwright-backup", or where the folder takes
+// no new file, in the user's cache folder (tagwright/backups). A read-only
+// file (one that no one may write) is refused, whoever the user.
+std::optional<QString> saveSystemFile(const QString &path, std::string_view bytes)
 {
     // The file that a symbolic link names is the one saved; the link stays.
     QByteArray target = QFile::encodeName(path);
@@ -473,15 +479,10 @@ std::optional<QString> saveUnixFile(const QString &path, std::string_view bytes)
     return overwrite(folder.get(), folderPath, name, old, bytes);
 }
 
-// saveUnixFile refuses what it must once it holds the file.
+// saveSystemFile refuses what it must once it holds the file.
 std::optional<QString> refusedFile(const QString &)
 {
     return std::nullopt;
-}
-
-std::optional<QString> saveSystemFile(const QString &path, std::string_view bytes)
-{
-    return saveUnixFile(path, bytes);
 }
 
 } // namespace platform

@@ -96,6 +96,15 @@ std::string PluginTextArea::pluginText() const
     return std::string(textView());
 }
 
+std::string PluginTextArea::textRange(long start, long end) const
+{
+    // The range's bytes and the NUL that Scintilla closes them with.
+    std::string range(std::size_t(end - start) + 1, '\0');
+    SendScintilla(SCI_GETTEXTRANGE, start, end, range.data());
+    range.pop_back();
+    return range;
+}
+
 // Each of the user's edits, applied to the held text as it is made: the
 // press after typing then copies no more than any other. Scintilla tells of
 // an insertion before it is made, without its text, which is read from the
@@ -126,11 +135,9 @@ void PluginTextArea::applyPendingInsertion()
     const auto [position, length] = *std::exchange(pendingInsertion, std::nullopt);
     if (!heldCurrent)
         return;
-    // The range's text and a closing NUL.
-    std::string inserted(std::size_t(length) + 1, '\0');
-    SendScintilla(SCI_GETTEXTRANGE, position, position + length, inserted.data());
-    reserveFragmentRoom(held, held.size() + std::size_t(length));
-    held.insert(std::size_t(position), inserted.data(), std::size_t(length));
+    const std::string inserted = textRange(position, position + length);
+    reserveFragmentRoom(held, held.size() + inserted.size());
+    held.insert(std::size_t(position), inserted);
 }
 
 std::string PluginTextArea::takePluginText()
@@ -264,11 +271,15 @@ bool PluginTextArea::pasteWithNul(QClipboard::Mode mode)
 // other, which Scintilla copies itself.
 bool PluginTextArea::copyWithNul()
 {
-    const auto start = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONSTART));
-    const auto end = static_cast<std::size_t>(SendScintilla(SCI_GETSELECTIONEND));
-    const std::string_view selected = textView().substr(start, end - start);
-    if (SendScintilla(SCI_GETSELECTIONS) != 1 || SendScintilla(SCI_SELECTIONISRECTANGLE)
-        || selected.find('\0') == std::string_view::npos)
+    if (SendScintilla(SCI_GETSELECTIONS) != 1 || SendScintilla(SCI_SELECTIONISRECTANGLE))
+        return false;
+    const long start = SendScintilla(SCI_GETSELECTIONSTART);
+    const long end = SendScintilla(SCI_GETSELECTIONEND);
+    if (end <= start)
+        return false;
+    // The selection alone: the whole text is not made contiguous for it.
+    const std::string selected = textRange(start, end);
+    if (selected.find('\0') == std::string::npos)
         return false;
     QApplication::clipboard()->setText(QString::fromUtf8(selected.data(), qsizetype(selected.size())));
     return true;

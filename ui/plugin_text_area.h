@@ -67,6 +67,7 @@ private:
     void useNewDocument();
     void followEdit(long position, int type, long length);
     void applyPendingInsertion();
+    std::string textRange(long start, long end) const;
     bool appendsToLent(const std::string &text) const;
     bool pasteWithNul(QClipboard::Mode mode);
     bool copyWithNul();

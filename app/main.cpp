@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tagwright: writes XML plugin files one button press at a time.
-#include "application_setup.h"
-#include "frm_main.h"
-#include "window_rule.h"
+#include "ui/application_setup.h"
+#include "ui/main/main_window.h"
+#include "ui/window_rule.h"
 
 #include <QApplication>
 
@@ -10,6 +10,6 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     ui::setUpApplication();
-    ui::showWindow<frmMain>();
+    ui::showWindow<ui::MainWindow>();
     return app.exec();
 }

@@ -214,10 +214,10 @@ class Program:
         main = self.session.find_window("Tagwright - Untitled")
         self.main_window = int(main)
         self.main_geometry = self.session.geometry(main)
-        self.main_origin = self.session.client_origin(main, form_size("main/frm_main.ui")[1])
+        self.main_origin = self.session.client_origin(main, form_size("main/main_window.ui")[1])
 
     def main_point(self, name, dx=None, dy=None):
-        left, top, width, height = form_rect("main/frm_main.ui", name)
+        left, top, width, height = form_rect("main/main_window.ui", name)
         return (self.main_origin[0] + left + (width // 2 if dx is None else dx),
                 self.main_origin[1] + top + (height // 2 if dy is None else dy))
 
@@ -225,7 +225,7 @@ class Program:
         screen.click(*self.main_point("Option1", dx=6))
         window = self.session.find_window("Tagwright - Float")
         x, y, _, _ = self.session.geometry(window)
-        left, top, width, height = form_rect("editors/float.ui", "Command1")
+        left, top, width, height = form_rect("editors/float_window.ui", "Command1")
         self.float_submit = (x + left + width // 2, y + top + height // 2)
         screen.settle()
 
@@ -292,7 +292,7 @@ def measure_actions(program, screen, label, files, repetitions):
     """Every action of the table on one size; files: two plugin files."""
     figures = {}
     area = lambda dy: program.main_point("txtWordProc", dx=60, dy=dy)
-    area_height = form_rect("main/frm_main.ui", "txtWordProc")[3]
+    area_height = form_rect("main/main_window.ui", "txtWordProc")[3]
 
     loads = []
     first_presses = []

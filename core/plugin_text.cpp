@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "plugin_text.h"
+#include "core/plugin_text.h"
 
 namespace core {
 namespace {

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ansi_text.h"
+#include "platform/ansi_text.h"
 
 #include <algorithm>
 #include <cstdint>

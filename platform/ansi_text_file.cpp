@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ansi_text_file.h"
+#include "platform/ansi_text_file.h"
 
-#include "ansi_text_file_system.h"
-#include "large_pages.h"
+#include "platform/ansi_text_file_system.h"
+#include "platform/large_pages.h"
 
 #include <QCoreApplication>
 #include <QFile>

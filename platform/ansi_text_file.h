@@ -3,7 +3,7 @@
 // byte-order mark and nothing added before or after the text.
 #pragma once
 
-#include "ansi_text.h"
+#include "platform/ansi_text.h"
 
 #include <QString>
 

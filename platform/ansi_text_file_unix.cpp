@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ansi_text_file_system.h"
+#include "platform/ansi_text_file_system.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: a plugin file replaced as Windows' own programs replace a file.
-#include "ansi_text_file_system.h"
+#include "platform/ansi_text_file_system.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "common_dialog.h"
+#include "platform/common_dialog.h"
 
-#include "system_file_dialog.h"
+#include "platform/system_file_dialog.h"
 
 #include <QAbstractItemView>
 #include <QCompleter>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "large_pages.h"
+#include "platform/large_pages.h"
 
 #include <cstdint>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Systems other than Windows: the windows are Qt tool windows, which keep
 // off the taskbar by themselves, and Wine runs only the Windows program.
-#include "owner_window.h"
+#include "platform/owner_window.h"
 
 namespace platform {
 

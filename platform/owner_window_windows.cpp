@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: every window owned by one hidden native window, and Wine's
 // workarounds for what the X window manager does to the windows.
-#include "owner_window.h"
+#include "platform/owner_window.h"
 
 #include <QAbstractNativeEventFilter>
 #include <QApplication>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "program_image.h"
+#include "platform/program_image.h"
 
 #include <QCoreApplication>
 #include <QFile>

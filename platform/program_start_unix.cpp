@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Systems other than Windows: a native program is started directly, a
 // Windows program through Wine.
-#include "program_start_unix.h"
+#include "platform/program_start_unix.h"
 
-#include "program_image.h"
+#include "platform/program_image.h"
 
 #include <QCoreApplication>
 #include <QDir>

@@ -3,7 +3,7 @@
 // through Wine: what a path given to startProgram runs.
 #pragma once
 
-#include "program_start.h"
+#include "platform/program_start.h"
 
 #include <QString>
 #include <QStringList>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Windows: the program is started directly, by the system.
-#include "program_start.h"
+#include "platform/program_start.h"
 
-#include "program_image.h"
+#include "platform/program_image.h"
 
 #include <QCoreApplication>
 #include <QDir>

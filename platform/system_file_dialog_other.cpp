@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Systems whose file dialogs Qt's own dialog stands in for.
-#include "system_file_dialog.h"
+#include "platform/system_file_dialog.h"
 
 namespace platform {
 

@@ -3,7 +3,7 @@
 // up as the system's defaults leave them: no title of our own, so each
 // shows the system's; no default extension, so a name typed without one is
 // the file; the folder and the name of the file last confirmed.
-#include "system_file_dialog.h"
+#include "platform/system_file_dialog.h"
 
 #include <QDir>
 #include <QFileInfo>

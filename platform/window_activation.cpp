@@ -6,7 +6,7 @@
 // screen reader finds no active window. Asking the system to activate the
 // window changes nothing then, as it is active there already; the widgets
 // side is told instead, once the system's focus events have settled.
-#include "window_activation.h"
+#include "platform/window_activation.h"
 
 #include <QApplication>
 #include <QPointer>

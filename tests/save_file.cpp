@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Saves a text of SIZE times the letter LETTER to PATH as Save As does: the
 // program's own save, in a process of its own, for tests that kill it.
-#include "ansi_text_file.h"
+#include "platform/ansi_text_file.h"
 
 #include <QCoreApplication>
 

@@ -1,12 +1,17 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Shows each of the nine windows and writes one PNG of each into the folder
 // given as the argument, for review against the designs.
-#include "about.h"
-#include "field_editors.h"
-#include "application_setup.h"
-#include "frm_main.h"
-#include "tut.h"
-#include "window_rule.h"
+#include "ui/application_setup.h"
+#include "ui/editors/bitmask_window.h"
+#include "ui/editors/float_window.h"
+#include "ui/editors/id16_window.h"
+#include "ui/editors/reflexive_window.h"
+#include "ui/editors/short_window.h"
+#include "ui/editors/string_window.h"
+#include "ui/help/about_window.h"
+#include "ui/help/tutorial_window.h"
+#include "ui/main/main_window.h"
+#include "ui/window_rule.h"
 
 #include <QApplication>
 #include <QDir>
@@ -34,7 +39,7 @@ bool shoot(const QDir &folder, const char *name)
 template <class Editor>
 bool shootEditor(const QDir &folder, const char *option, const char *name)
 {
-    QTest::mouseClick(frmMain::instance()->findChild<QRadioButton *>(option), Qt::LeftButton);
+    QTest::mouseClick(ui::MainWindow::instance()->findChild<QRadioButton *>(option), Qt::LeftButton);
     return shoot(ui::liveWindow<Editor>(), folder, name);
 }
 
@@ -46,13 +51,14 @@ int main(int argc, char *argv[])
     ui::setUpApplication();
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"));
     QDir().mkpath(folder.path());
-    const bool saved = shoot<frmMain>(folder, "frmMain")
-        && shootEditor<FloatWindow>(folder, "Option1", "float")
-        && shootEditor<ShortWindow>(folder, "Option2", "short")
-        && shootEditor<frmstring>(folder, "Option6", "frmstring")
-        && shootEditor<id16>(folder, "Option3", "id16")
-        && shootEditor<bitmask>(folder, "Option4", "bitmask")
-        && shootEditor<reflexive>(folder, "Option5", "reflexive") && shoot<tut>(folder, "tut")
-        && shoot<about>(folder, "about");
+    const bool saved = shoot<ui::MainWindow>(folder, "frmMain")
+        && shootEditor<ui::FloatWindow>(folder, "Option1", "float")
+        && shootEditor<ui::ShortWindow>(folder, "Option2", "short")
+        && shootEditor<ui::StringWindow>(folder, "Option6", "frmstring")
+        && shootEditor<ui::Id16Window>(folder, "Option3", "id16")
+        && shootEditor<ui::BitmaskWindow>(folder, "Option4", "bitmask")
+        && shootEditor<ui::ReflexiveWindow>(folder, "Option5", "reflexive")
+        && shoot<ui::TutorialWindow>(folder, "tut")
+        && shoot<ui::AboutWindow>(folder, "about");
     return saved ? 0 : 1;
 }

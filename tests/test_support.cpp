@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "test_support.h"
+#include "tests/test_support.h"
 
 #include <QDir>
 #include <QFile>

@@ -6,10 +6,10 @@
 // so under the windows platform it checks the system's own fonts at the
 // system's DPI, on the screen. With TAGWRIGHT_SCREENSHOTS set, a picture of
 // each window goes into that folder.
-#include "application_setup.h"
-#include "frm_main.h"
-#include "test_support.h"
-#include "window_rule.h"
+#include "tests/test_support.h"
+#include "ui/application_setup.h"
+#include "ui/main/main_window.h"
+#include "ui/window_rule.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -63,7 +63,7 @@ Caption captionOf(const QWidget *widget)
         option.initFrom(button);
         option.text = button->text();
         // The program's buttons wrap their captions at word boundaries.
-        const bool wraps = button->inherits("CaptionButton");
+        const bool wraps = button->inherits("ui::CaptionButton");
         return {button->text(), style->subElementRect(QStyle::SE_PushButtonContents, &option, button),
                 Qt::AlignCenter | (wraps ? Qt::TextWordWrap : Qt::TextShowMnemonic)};
     }
@@ -320,13 +320,13 @@ private slots:
 private:
     QWidget *opened(const QString &window, const QString &opener);
 
-    frmMain *main = nullptr;
+    ui::MainWindow *main = nullptr;
 };
 
 void tst_Captions::initTestCase()
 {
     ui::setUpApplication(); // as the program starts
-    main = ui::showWindow<frmMain>();
+    main = ui::showWindow<ui::MainWindow>();
     QVERIFY(QTest::qWaitForWindowExposed(main));
 }
 

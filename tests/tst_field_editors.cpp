@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "application_setup.h"
-#include "frm_main.h"
-#include "plugin_text_area.h"
-#include "test_support.h"
-#include "window_rule.h"
+#include "tests/test_support.h"
+#include "ui/application_setup.h"
+#include "ui/main/main_window.h"
+#include "ui/plugin_text_area.h"
+#include "ui/window_rule.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -59,14 +59,14 @@ private:
     void type(const QString &window, const char *box, const QString &text);
     void click(const QString &window, const char *button);
     void run(const QStringList &script);
-    QByteArray text() const { return bytes(frmMain::instance()->pluginText()); }
+    QByteArray text() const { return bytes(ui::MainWindow::instance()->pluginText()); }
 
-    frmMain *main = nullptr;
+    ui::MainWindow *main = nullptr;
 };
 
 void tst_FieldEditors::init()
 {
-    main = ui::showWindow<frmMain>();
+    main = ui::showWindow<ui::MainWindow>();
     QVERIFY(QTest::qWaitForWindowExposed(main));
 }
 
@@ -244,7 +244,7 @@ void tst_FieldEditors::longPastedStringsStayWhole()
 void tst_FieldEditors::windowRuleAsTheUserSeesIt()
 {
     // Text typed by hand stays in front of what the editors append.
-    auto *area = control<PluginTextArea>(main, "txtWordProc");
+    auto *area = control<ui::PluginTextArea>(main, "txtWordProc");
     area->setFocus();
     QTest::keyClicks(area, "hand");
     QTest::keyClick(area, Qt::Key_Return);
@@ -278,12 +278,12 @@ void tst_FieldEditors::closedMainWindowIsCreatedAgainAndShown()
 {
     QWidget *editor = open("id16");
     type("id16", "Text4", "7");
-    QPointer<frmMain> oldMain = main;
+    QPointer<ui::MainWindow> oldMain = main;
     main->close();
     QTRY_VERIFY(oldMain.isNull());
 
     click("id16", "Command2");
-    frmMain *newMain = ui::liveWindow<frmMain>();
+    ui::MainWindow *newMain = ui::liveWindow<ui::MainWindow>();
     QVERIFY(newMain);
     QVERIFY(newMain->isVisible());
     QCOMPARE(bytes(newMain->pluginText()),

@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "application_setup.h"
-#include "frm_main.h"
-#include "test_support.h"
-#include "tut.h"
-#include "window_rule.h"
+#include "tests/test_support.h"
+#include "ui/application_setup.h"
+#include "ui/help/tutorial_window.h"
+#include "ui/main/main_window.h"
+#include "ui/window_rule.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -31,12 +31,12 @@ private slots:
 
 private:
     QWidget *showTutorial();
-    frmMain *main = nullptr;
+    ui::MainWindow *main = nullptr;
 };
 
 void tst_HelpWindows::init()
 {
-    main = ui::showWindow<frmMain>();
+    main = ui::showWindow<ui::MainWindow>();
     QVERIFY(QTest::qWaitForWindowExposed(main));
 }
 
@@ -50,7 +50,7 @@ void tst_HelpWindows::tutorialTextAsWritten()
 {
     const QList<QByteArray> paragraphs = test::readFixture("tutorial_paragraphs.txt").trimmed().split('\n');
     QCOMPARE(paragraphs.size(), 22);
-    const QByteArray text = tut::tutorialText().toLatin1();
+    const QByteArray text = ui::TutorialWindow::tutorialText().toLatin1();
     QCOMPARE(text, paragraphs.join("\r\n\r\n"));
 }
 
@@ -116,9 +116,9 @@ void tst_HelpWindows::tutorialTabKeys()
     QTest::keyClick(box, Qt::Key_Tab);
     QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), box);
-    QCOMPARE(box->toPlainText(), tut::tutorialText().replace("\r\n", "\n"));
+    QCOMPARE(box->toPlainText(), ui::TutorialWindow::tutorialText().replace("\r\n", "\n"));
     QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(box->toPlainText(), "\t" + tut::tutorialText().replace("\r\n", "\n"));
+    QCOMPARE(box->toPlainText(), "\t" + ui::TutorialWindow::tutorialText().replace("\r\n", "\n"));
 }
 
 void tst_HelpWindows::aboutOnceInFrontOfMain()

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // The keys a keyboard user expects, and what a screen reader is told of a
 // press, on the real windows.
-#include "application_setup.h"
-#include "frm_main.h"
-#include "test_support.h"
-#include "window_rule.h"
+#include "tests/test_support.h"
+#include "ui/application_setup.h"
+#include "ui/main/main_window.h"
+#include "ui/window_rule.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -52,12 +52,12 @@ private slots:
 
 private:
     QWidget *window(const QString &name);
-    frmMain *main = nullptr;
+    ui::MainWindow *main = nullptr;
 };
 
 void tst_KeyboardAndSpeech::init()
 {
-    main = ui::showWindow<frmMain>();
+    main = ui::showWindow<ui::MainWindow>();
     QVERIFY(QTest::qWaitForWindowActive(main));
 }
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "application_setup.h"
-#include "frm_main.h"
-#include "plugin_text.h"
-#include "plugin_text_area.h"
-#include "test_support.h"
-#include "window_rule.h"
+#include "core/plugin_text.h"
+#include "tests/test_support.h"
+#include "ui/application_setup.h"
+#include "ui/main/main_window.h"
+#include "ui/plugin_text_area.h"
+#include "ui/window_rule.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -107,12 +107,12 @@ private:
     QPushButton *button(const char *name) { return control<QPushButton>(main, name); }
     QByteArray text() const { return bytes(main->pluginText()); }
 
-    frmMain *main = nullptr;
+    ui::MainWindow *main = nullptr;
 };
 
 void tst_MainWindow::init()
 {
-    main = ui::showWindow<frmMain>();
+    main = ui::showWindow<ui::MainWindow>();
     QVERIFY(QTest::qWaitForWindowExposed(main));
 }
 
@@ -359,7 +359,7 @@ void tst_MainWindow::submit()
     QFETCH(QByteArray, tagLine);
 
     auto *combo = control<QComboBox>(main, "Combo1");
-    auto *area = control<PluginTextArea>(main, "txtWordProc");
+    auto *area = control<ui::PluginTextArea>(main, "txtWordProc");
     QTest::keyClicks(area, "hand typed");
     combo->setFocus();
     if (!typed.isNull()) {
@@ -509,7 +509,7 @@ void tst_MainWindow::lastClosedWindowEndsTheProgram()
     QTimer::singleShot(0, main, [this] { main->close(); });
     QTimer::singleShot(100, other, [&] {
         runningAfterMainClosed = true;
-        QVERIFY(ui::liveWindow<frmMain>().isNull());
+        QVERIFY(ui::liveWindow<ui::MainWindow>().isNull());
         other->close();
     });
     QTimer safety;
@@ -547,7 +547,7 @@ void tst_MainWindow::textAreaRoundTrip()
     QFETCH(QByteArray, before);
     QFETCH(QByteArray, text);
 
-    auto *area = control<PluginTextArea>(main, "txtWordProc");
+    auto *area = control<ui::PluginTextArea>(main, "txtWordProc");
     area->setPluginText(before.toStdString());
     area->setPluginText(text.toStdString());
     QCOMPARE(bytes(area->textView()), text);
@@ -567,7 +567,7 @@ void tst_MainWindow::textAreaTypesCrLf()
 {
     QFETCH(bool, cleared);
 
-    auto *area = control<PluginTextArea>(main, "txtWordProc");
+    auto *area = control<ui::PluginTextArea>(main, "txtWordProc");
     if (cleared) {
         QTest::keyClicks(area, "old");
         QTest::mouseClick(control<QPushButton>(main, "cmdNew"), Qt::LeftButton);
@@ -628,7 +628,7 @@ void tst_MainWindow::changeSeesTheEditedText()
     QFETCH(QTestEventList, edits);
     QFETCH(QByteArray, edited);
 
-    auto *area = control<PluginTextArea>(main, "txtWordProc");
+    auto *area = control<ui::PluginTextArea>(main, "txtWordProc");
     area->setPluginText("abcdef");
     area->setFocus();
     edits.simulate(area);
@@ -649,7 +649,7 @@ namespace {
 
 // Opens the text area's context menu at a place of the text, as the menu
 // key does, and chooses an item by keyboard.
-void chooseFromContextMenu(PluginTextArea *area, long position, const QString &item)
+void chooseFromContextMenu(ui::PluginTextArea *area, long position, const QString &item)
 {
     const QPoint at(int(area->SendScintilla(QsciScintilla::SCI_POINTXFROMPOSITION, 0ul, position)),
                     int(area->SendScintilla(QsciScintilla::SCI_POINTYFROMPOSITION, 0ul, position)));
@@ -689,7 +689,7 @@ void tst_MainWindow::pasteKeepsEveryCharacter()
     QFETCH(QString, how);
     QFETCH(QByteArray, pasted);
     QFETCH(QByteArray, inserted);
-    auto *area = control<PluginTextArea>(main, "txtWordProc");
+    auto *area = control<ui::PluginTextArea>(main, "txtWordProc");
     area->setPluginText("<a>selected</a>");
     QApplication::clipboard()->setText(QString::fromUtf8(pasted));
     area->setFocus();
@@ -723,7 +723,7 @@ void tst_MainWindow::copyAndCutKeepNul()
 {
     QFETCH(QString, how);
     QFETCH(QByteArray, left);
-    auto *area = control<PluginTextArea>(main, "txtWordProc");
+    auto *area = control<ui::PluginTextArea>(main, "txtWordProc");
     area->setPluginText(std::string("<a>x\0y</a>", 10));
     area->setFocus();
     area->SendScintilla(QsciScintilla::SCI_SETSEL, 3ul, 6l);
@@ -756,7 +756,7 @@ void tst_MainWindow::appendScrollsToEnd()
     QFETCH(QString, typed);
     QFETCH(bool, atEnd);
 
-    auto *area = control<PluginTextArea>(main, "txtWordProc");
+    auto *area = control<ui::PluginTextArea>(main, "txtWordProc");
     std::string many;
     for (int line = 0; line < 300; ++line)
         many += "line\r\n";
@@ -805,7 +805,7 @@ void tst_MainWindow::pressAfterEditing()
 {
     QFETCH(QStringList, keys);
 
-    auto *area = control<PluginTextArea>(main, "txtWordProc");
+    auto *area = control<ui::PluginTextArea>(main, "txtWordProc");
     area->setPluginText("<plugin>\r\n<tag>fog </tag>");
     QTest::mouseClick(button("cmdEnd"), Qt::LeftButton); // the area now holds what it wrote
     QApplication::clipboard()->setText("pasted\nline");
@@ -858,7 +858,7 @@ void tst_MainWindow::textAsAssistiveTechnologyReadsIt()
 {
     QFETCH(QByteArray, text);
 
-    auto *area = control<PluginTextArea>(main, "txtWordProc");
+    auto *area = control<ui::PluginTextArea>(main, "txtWordProc");
     area->setPluginText(text.toStdString());
     QAccessibleInterface *accessible = QAccessible::queryAccessibleInterface(area);
     QVERIFY(accessible);

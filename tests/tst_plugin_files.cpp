@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ansi_text.h"
-#include "ansi_text_file.h"
-#include "application_setup.h"
-#include "frm_main.h"
-#include "test_support.h"
-#include "window_rule.h"
+#include "platform/ansi_text.h"
+#include "platform/ansi_text_file.h"
+#include "tests/test_support.h"
+#include "ui/application_setup.h"
+#include "ui/main/main_window.h"
+#include "ui/window_rule.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -260,7 +260,7 @@ private:
     QStringList load(const QString &path);
     QByteArray text() const { return bytes(main->pluginText()); }
 
-    frmMain *main = nullptr;
+    ui::MainWindow *main = nullptr;
     QTemporaryDir folder;
     QStringList captions; // of the messages of the last saveAs() or load()
     // Where a save keeps the old content of a file it overwrites in place,
@@ -280,7 +280,7 @@ void tst_PluginFiles::initTestCase()
 
 void tst_PluginFiles::init()
 {
-    main = ui::showWindow<frmMain>();
+    main = ui::showWindow<ui::MainWindow>();
     QVERIFY(QTest::qWaitForWindowExposed(main));
 }
 

@@ -1,6 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "plugin_text.h"
-#include "test_support.h"
+#include "core/plugin_text.h"
+#include "tests/test_support.h"
 
 #include <QTest>
 

@@ -1,10 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "application_setup.h"
-#include "frm_main.h"
-#include "program_start_unix.h"
-#include "test_support.h"
-#include "tool_launcher.h"
-#include "window_rule.h"
+#include "platform/program_start_unix.h"
+#include "tests/test_support.h"
+#include "ui/application_setup.h"
+#include "ui/main/companion_program.h"
+#include "ui/main/main_window.h"
+#include "ui/window_rule.h"
 
 #include <QDir>
 #include <QFile>
@@ -123,7 +123,7 @@ private:
     QString onPath(const QString &name, const QByteArray &content);
     QString clickAndReadMessage(const char *button);
 
-    frmMain *main = nullptr;
+    ui::MainWindow *main = nullptr;
     QString messageCaption; // of the message clickAndReadMessage() read
     QString systemPath;
     std::unique_ptr<QTemporaryDir> scratch; // fresh for every test
@@ -143,7 +143,7 @@ void tst_ToolLauncher::init()
     QVERIFY(QDir().mkpath(root() + "/bin"));
     qputenv("PATH", QFile::encodeName(root() + "/bin"));
     qputenv("WINEPREFIX", QFile::encodeName(root() + "/wine prefix"));
-    main = ui::showWindow<frmMain>();
+    main = ui::showWindow<ui::MainWindow>();
     QVERIFY(QTest::qWaitForWindowExposed(main));
 }
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "accessibility.h"
+#include "ui/accessibility.h"
 
-#include "plugin_text_accessible.h"
-#include "plugin_text_area.h"
+#include "ui/plugin_text_accessible.h"
+#include "ui/plugin_text_area.h"
 
 #include <QAccessible>
 #include <QAbstractButton>
@@ -193,7 +193,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     if (!object || !object->isWidgetType())
         return nullptr;
     auto *widget = static_cast<QWidget *>(object);
-    if (className == QLatin1StringView("PluginTextArea"))
+    if (className == QLatin1StringView(PluginTextArea::staticMetaObject.className()))
         return new PluginTextAccessible(static_cast<PluginTextArea *>(widget));
     if (dynamic_cast<Announcement *>(object))
         return new QAccessibleWidget(widget, QAccessible::Notification);

@@ -1,11 +1,11 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "application_setup.h"
+#include "ui/application_setup.h"
 
-#include "accessibility.h"
-#include "application_identity.h"
-#include "design_fonts.h"
-#include "keyboard_conventions.h"
-#include "whole_edges_style.h"
+#include "ui/accessibility.h"
+#include "ui/application_identity.h"
+#include "ui/design_fonts.h"
+#include "ui/keyboard_conventions.h"
+#include "ui/whole_edges_style.h"
 
 namespace ui {
 

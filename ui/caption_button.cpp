@@ -1,8 +1,10 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "caption_button.h"
+#include "ui/caption_button.h"
 
 #include <QStyleOptionButton>
 #include <QStylePainter>
+
+namespace ui {
 
 void CaptionButton::paintEvent(QPaintEvent *)
 {
@@ -17,3 +19,5 @@ void CaptionButton::paintEvent(QPaintEvent *)
     painter.drawItemText(area, Qt::AlignCenter | Qt::TextWordWrap, palette(), isEnabled(),
                          caption, QPalette::ButtonText);
 }
+
+} // namespace ui

@@ -6,6 +6,8 @@
 
 #include <QPushButton>
 
+namespace ui {
+
 class CaptionButton : public QPushButton {
     Q_OBJECT
 
@@ -15,3 +17,5 @@ public:
 protected:
     void paintEvent(QPaintEvent *event) override;
 };
+
+} // namespace ui

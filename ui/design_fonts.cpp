@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "design_fonts.h"
+#include "ui/design_fonts.h"
 
 #include <QApplication>
 #include <QFont>

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "message_box.h"
+#include "ui/message_box.h"
 
-#include "window_activation.h"
+#include "platform/window_activation.h"
 
 #include <QMessageBox>
 #include <QString>

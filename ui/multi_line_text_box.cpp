@@ -1,7 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "multi_line_text_box.h"
+#include "ui/multi_line_text_box.h"
 
 #include <QKeyEvent>
+
+namespace ui {
 
 MultiLineTextBox::MultiLineTextBox(QWidget *parent)
     : QPlainTextEdit(parent)
@@ -26,3 +28,5 @@ void MultiLineTextBox::keyPressEvent(QKeyEvent *event)
     }
     QPlainTextEdit::keyPressEvent(event);
 }
+
+} // namespace ui

@@ -6,6 +6,8 @@
 
 #include <QPlainTextEdit>
 
+namespace ui {
+
 class MultiLineTextBox : public QPlainTextEdit {
     Q_OBJECT
 
@@ -15,3 +17,5 @@ public:
 protected:
     void keyPressEvent(QKeyEvent *event) override;
 };
+
+} // namespace ui

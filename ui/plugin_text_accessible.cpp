@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "plugin_text_accessible.h"
+#include "ui/plugin_text_accessible.h"
 
-#include "plugin_text_area.h"
+#include "ui/plugin_text_area.h"
 
 #include <QAccessible>
 #include <QByteArray>
@@ -10,6 +10,8 @@
 #include <algorithm>
 #include <optional>
 #include <utility>
+
+namespace ui {
 
 namespace {
 
@@ -376,3 +378,5 @@ void PluginTextAccessible::replaceText(int startOffset, int endOffset, const QSt
     area()->SendScintilla(Sci::SCI_REPLACETARGET, static_cast<uintptr_t>(bytes.size()),
                           bytes.constData());
 }
+
+} // namespace ui

@@ -10,6 +10,8 @@
 
 #include <QAccessibleWidget>
 
+namespace ui {
+
 class PluginTextArea;
 
 class PluginTextAccessible : public QAccessibleWidget,
@@ -54,3 +56,5 @@ private:
     long position(int offset) const;
     QString range(long start, long end, int *startOffset, int *endOffset) const;
 };
+
+} // namespace ui

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "plugin_text_area.h"
+#include "ui/plugin_text_area.h"
 
-#include "large_pages.h"
+#include "platform/large_pages.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -11,6 +11,8 @@
 
 #include <algorithm>
 #include <utility>
+
+namespace ui {
 
 namespace {
 
@@ -318,3 +320,5 @@ void PluginTextArea::mousePressEvent(QMouseEvent *event)
     }
     QsciScintilla::mousePressEvent(event);
 }
+
+} // namespace ui

@@ -10,6 +10,8 @@
 
 #include <QClipboard>
 
+namespace ui {
+
 class PluginTextArea : public QsciScintilla {
     Q_OBJECT
 
@@ -88,3 +90,5 @@ private:
     const char *lentData = nullptr;
     std::size_t lentSize = 0;
 };
+
+} // namespace ui

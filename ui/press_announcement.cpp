@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "press_announcement.h"
+#include "ui/press_announcement.h"
 
-#include "accessibility.h"
+#include "ui/accessibility.h"
 
 #include <QCoreApplication>
 

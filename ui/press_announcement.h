@@ -4,7 +4,7 @@
 // who cannot see the text area knows that the press did something, and what.
 #pragma once
 
-#include "plugin_text_area.h"
+#include "ui/plugin_text_area.h"
 
 #include <QString>
 

@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "window_rule.h"
+#include "ui/window_rule.h"
 
-#include "owner_window.h"
+#include "platform/owner_window.h"
 
 #include <QAbstractScrollArea>
 #include <QApplication>

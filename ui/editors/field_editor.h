@@ -1,27 +1,29 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "field_editors.h"
+// What the field editor windows share. Each button press reads the whole
+// plugin text of the text area it writes into, reads the window's boxes,
+// appends one fragment and writes the whole text back; nothing is validated,
+// cleared, focused or closed.
+#pragma once
 
-#include "plugin_text.h"
-#include "plugin_text_area.h"
-#include "press_announcement.h"
-
-#include "ui_bitmask.h"
-#include "ui_float.h"
-#include "ui_frmstring.h"
-#include "ui_id16.h"
-#include "ui_reflexive.h"
-#include "ui_short.h"
+#include "core/plugin_text.h"
+#include "ui/editors/plugin_text_target.h"
+#include "ui/plugin_text_area.h"
+#include "ui/press_announcement.h"
 
 #include <QLatin1StringView>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QWidget>
 
 #include <string>
+#include <string_view>
 
-namespace {
+namespace ui {
+
+namespace editors {
 
 // A field string: the box's text exactly as it stands.
-std::string fieldString(const QLineEdit *box) { return box->text().toStdString(); }
+inline std::string fieldString(const QLineEdit *box) { return box->text().toStdString(); }
 
 // On each click the target's plugin text becomes compute(old text), and a
 // screen reader is told what was appended; compute reads the boxes it needs.
@@ -29,7 +31,7 @@ template <class Compute>
 void onClick(QPushButton *button, const PluginTextTarget &target, Compute compute)
 {
     QObject::connect(button, &QPushButton::clicked, button,
-                     [target, compute] { ui::changeAndAnnounce(target(), compute); });
+                     [target, compute] { changeAndAnnounce(target(), compute); });
 }
 
 // uic names setupUi's parameter after the form's top widget, so the forms of
@@ -86,55 +88,6 @@ void setUpListEditor(QWidget *window, Form &form, const char *windowName,
     onClick(form.Command3, target, &core::AppendValueClosing);
 }
 
-} // namespace
+} // namespace editors
 
-FloatWindow::FloatWindow(PluginTextTarget target)
-    : ui(std::make_unique<Ui::FloatForm>())
-{
-    setUpValueEditor(this, *ui, "float", target, core::ValueType::Float);
-}
-
-FloatWindow::~FloatWindow() = default;
-
-ShortWindow::ShortWindow(PluginTextTarget target)
-    : ui(std::make_unique<Ui::ShortForm>())
-{
-    setUpValueEditor(this, *ui, "short", target, core::ValueType::Short);
-}
-
-ShortWindow::~ShortWindow() = default;
-
-frmstring::frmstring(PluginTextTarget target)
-    : ui(std::make_unique<Ui::StringForm>())
-{
-    setUpValueEditor(this, *ui, "frmstring", target, core::ValueType::String32);
-}
-
-frmstring::~frmstring() = default;
-
-id16::id16(PluginTextTarget target)
-    : ui(std::make_unique<Ui::Id16Form>())
-{
-    setUpListEditor(this, *ui, "id16", target, &core::AppendId16Opening, &core::AppendOptionEntry);
-}
-
-id16::~id16() = default;
-
-bitmask::bitmask(PluginTextTarget target)
-    : ui(std::make_unique<Ui::BitmaskForm>())
-{
-    setUpListEditor(this, *ui, "bitmask", target, &core::AppendBitmask32Opening,
-                    &core::AppendBitEntry);
-}
-
-bitmask::~bitmask() = default;
-
-reflexive::reflexive(PluginTextTarget target)
-    : ui(std::make_unique<Ui::ReflexiveForm>())
-{
-    setUpForm(this, *ui, "reflexive");
-    onNamedClick(ui->Command1, target, &core::AppendReflexiveOpening, ui->Text1, ui->Text2);
-    onClick(ui->Command2, target, &core::AppendReflexiveClosing);
-}
-
-reflexive::~reflexive() = default;
+} // namespace ui

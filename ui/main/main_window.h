@@ -3,7 +3,7 @@
 // options, the file menu and the companion program buttons.
 #pragma once
 
-#include "common_dialog.h"
+#include "platform/common_dialog.h"
 
 #include <QMainWindow>
 
@@ -11,21 +11,23 @@
 #include <string>
 #include <string_view>
 
-class PluginTextArea;
-
 namespace Ui {
-class frmMain;
+class MainForm;
 }
 
-class frmMain : public QMainWindow {
+namespace ui {
+
+class PluginTextArea;
+
+class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit frmMain(QWidget *parent = nullptr);
-    ~frmMain() override;
+    explicit MainWindow(QWidget *parent = nullptr);
+    ~MainWindow() override;
 
     // The single main window, created and shown when there is none.
-    static frmMain *instance();
+    static MainWindow *instance();
 
     // The plugin text: the whole text of the text area, as UTF-8.
     std::string pluginText() const;
@@ -48,6 +50,8 @@ private:
                           bool (platform::CommonDialog::*show)());
     void showFileInTitle(const QString &fileTitle);
 
-    std::unique_ptr<Ui::frmMain> ui;
+    std::unique_ptr<Ui::MainForm> ui;
     platform::CommonDialog cdbWordProc{this};
 };
+
+} // namespace ui

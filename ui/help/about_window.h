@@ -10,13 +10,17 @@ namespace Ui {
 class AboutForm;
 }
 
-class about : public QWidget {
+namespace ui {
+
+class AboutWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit about(QWidget *parent = nullptr);
-    ~about() override;
+    explicit AboutWindow(QWidget *parent = nullptr);
+    ~AboutWindow() override;
 
 private:
     std::unique_ptr<Ui::AboutForm> ui;
 };
+
+} // namespace ui

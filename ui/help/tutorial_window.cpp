@@ -1,21 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tut.h"
+#include "ui/help/tutorial_window.h"
 
-#include "ui_tut.h"
+#include "ui_tutorial_window.h"
 
 #include <QStringList>
 
-tut::tut(QWidget *parent)
+namespace ui {
+
+TutorialWindow::TutorialWindow(QWidget *parent)
     : QWidget(parent)
-    , ui(std::make_unique<Ui::TutForm>())
+    , ui(std::make_unique<Ui::TutorialForm>())
 {
     ui->setupUi(this);
     Load();
 }
 
-tut::~tut() = default;
+TutorialWindow::~TutorialWindow() = default;
 
-QString tut::tutorialText()
+QString TutorialWindow::tutorialText()
 {
     // Reproduced as written, slips of spelling and punctuation included.
     static const QStringList paragraphs = {
@@ -44,10 +46,12 @@ QString tut::tutorialText()
     return paragraphs.join(QStringLiteral("\r\n\r\n"));
 }
 
-void tut::Load()
+void TutorialWindow::Load()
 {
     // One assignment and nothing else: the caret stays at the start and the
     // text shows from the top. The text box breaks lines on its own, so each
     // CR LF pair shows as one line break and each separator as one empty line.
     ui->Text1->setPlainText(tutorialText());
 }
+
+} // namespace ui

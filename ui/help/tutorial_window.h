@@ -8,15 +8,17 @@
 #include <memory>
 
 namespace Ui {
-class TutForm;
+class TutorialForm;
 }
 
-class tut : public QWidget {
+namespace ui {
+
+class TutorialWindow : public QWidget {
     Q_OBJECT
 
 public:
-    explicit tut(QWidget *parent = nullptr);
-    ~tut() override;
+    explicit TutorialWindow(QWidget *parent = nullptr);
+    ~TutorialWindow() override;
 
     // The walkthrough: its paragraphs joined by two CR LF pairs.
     static QString tutorialText();
@@ -24,5 +26,7 @@ public:
 private:
     void Load();
 
-    std::unique_ptr<Ui::TutForm> ui;
+    std::unique_ptr<Ui::TutorialForm> ui;
 };
+
+} // namespace ui

@@ -9,6 +9,8 @@
 
 class QWidget;
 
+namespace ui {
+
 // Started in the calculator's place where its Windows path holds nothing, as
 // on a desktop with no Windows calculator: the first found on PATH. Windows
 // itself has none of them, so there a missing calculator is only reported.
@@ -40,3 +42,5 @@ inline constexpr std::array<CompanionProgram, 5> companionPrograms = {{
 // started, tells the user in a message over window, naming the program, where
 // it was looked for and why it could not be started.
 void launchCompanion(QWidget *window, const CompanionProgram &program, const QString &applicationFolder);
+
+} // namespace ui

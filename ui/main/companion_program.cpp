@@ -1,14 +1,16 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "tool_launcher.h"
+#include "ui/main/companion_program.h"
 
-#include "message_box.h"
-#include "program_start.h"
+#include "platform/program_start.h"
+#include "ui/message_box.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QWidget>
+
+namespace ui {
 
 namespace {
 
@@ -41,3 +43,5 @@ void launchCompanion(QWidget *window, const CompanionProgram &program, const QSt
     ui::showWarning(window, tr("%1 could not be started.\n\nIt was looked for at:\n%2\n\n%3")
                                     .arg(QString::fromUtf8(program.name), where, reason));
 }
+
+} // namespace ui

@@ -1,23 +1,28 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "frm_main.h"
+#include "ui/main/main_window.h"
 
-#include "ui_frm_main.h"
+#include "ui_main_window.h"
 
-#include "about.h"
-#include "accessibility.h"
-#include "ansi_text_file.h"
-#include "design_fonts.h"
-#include "field_editors.h"
-#include "focus_ring.h"
-#include "message_box.h"
-#include "plugin_text.h"
-#include "plugin_text_area.h"
-#include "press_announcement.h"
-#include "program_start.h"
-#include "tool_launcher.h"
-#include "tut.h"
-#include "window_activation.h"
-#include "window_rule.h"
+#include "core/plugin_text.h"
+#include "platform/ansi_text_file.h"
+#include "platform/program_start.h"
+#include "platform/window_activation.h"
+#include "ui/accessibility.h"
+#include "ui/design_fonts.h"
+#include "ui/editors/bitmask_window.h"
+#include "ui/editors/float_window.h"
+#include "ui/editors/id16_window.h"
+#include "ui/editors/reflexive_window.h"
+#include "ui/editors/short_window.h"
+#include "ui/editors/string_window.h"
+#include "ui/focus_ring.h"
+#include "ui/help/about_window.h"
+#include "ui/help/tutorial_window.h"
+#include "ui/main/companion_program.h"
+#include "ui/message_box.h"
+#include "ui/plugin_text_area.h"
+#include "ui/press_announcement.h"
+#include "ui/window_rule.h"
 
 #include <QApplication>
 #include <QDir>
@@ -29,6 +34,8 @@
 
 #include <algorithm>
 #include <limits>
+
+namespace ui {
 
 namespace {
 
@@ -86,9 +93,9 @@ QString describe(const std::u32string &characters)
 
 } // namespace
 
-frmMain::frmMain(QWidget *parent)
+MainWindow::MainWindow(QWidget *parent)
     : QMainWindow(parent)
-    , ui(std::make_unique<Ui::frmMain>())
+    , ui(std::make_unique<Ui::MainForm>())
 {
     ui->setupUi(this);
     // The form's size is the client area; the menu bar comes on top of it.
@@ -112,75 +119,75 @@ frmMain::frmMain(QWidget *parent)
     ui->Combo1->setFocus();
     ui::showFocusRing(ui->txtWordProc);
 
-    connect(ui->cmdSUbmit, &QPushButton::clicked, this, &frmMain::submitPlugin);
-    connect(ui->cmdEnd, &QPushButton::clicked, this, &frmMain::endPlugin);
-    connect(ui->cmdNew, &QPushButton::clicked, this, &frmMain::clearPlugin);
+    connect(ui->cmdSUbmit, &QPushButton::clicked, this, &MainWindow::submitPlugin);
+    connect(ui->cmdEnd, &QPushButton::clicked, this, &MainWindow::endPlugin);
+    connect(ui->cmdNew, &QPushButton::clicked, this, &MainWindow::clearPlugin);
     showOnClick<FloatWindow>(ui->Option1, this, &editorTarget);
     showOnClick<ShortWindow>(ui->Option2, this, &editorTarget);
-    showOnClick<id16>(ui->Option3, this, &editorTarget);
-    showOnClick<bitmask>(ui->Option4, this, &editorTarget);
-    showOnClick<reflexive>(ui->Option5, this, &editorTarget);
-    showOnClick<frmstring>(ui->Option6, this, &editorTarget);
-    showOnClick<tut>(ui->opt7, this);
-    connect(ui->mnuHelpA, &QAction::triggered, this, &frmMain::showAbout);
-    connect(ui->mnuSave, &QAction::triggered, this, &frmMain::saveAs);
-    connect(ui->mnuLoad, &QAction::triggered, this, &frmMain::load);
+    showOnClick<Id16Window>(ui->Option3, this, &editorTarget);
+    showOnClick<BitmaskWindow>(ui->Option4, this, &editorTarget);
+    showOnClick<ReflexiveWindow>(ui->Option5, this, &editorTarget);
+    showOnClick<StringWindow>(ui->Option6, this, &editorTarget);
+    showOnClick<TutorialWindow>(ui->opt7, this);
+    connect(ui->mnuHelpA, &QAction::triggered, this, &MainWindow::showAbout);
+    connect(ui->mnuSave, &QAction::triggered, this, &MainWindow::saveAs);
+    connect(ui->mnuLoad, &QAction::triggered, this, &MainWindow::load);
     for (const CompanionProgram &program : companionPrograms)
         connect(findChild<QPushButton *>(QLatin1StringView(program.button)), &QPushButton::clicked,
                 this, [this, &program] { launchCompanion(this, program, platform::applicationFolder()); });
 }
 
-frmMain::~frmMain() = default;
+MainWindow::~MainWindow() = default;
 
-frmMain *frmMain::instance()
+MainWindow *MainWindow::instance()
 {
-    if (frmMain *live = ui::liveWindow<frmMain>())
+    if (MainWindow *live = ui::liveWindow<MainWindow>())
         return live;
-    return ui::showWindow<frmMain>();
+    return ui::showWindow<MainWindow>();
 }
 
-PluginTextArea &frmMain::editorTarget()
+PluginTextArea &MainWindow::editorTarget()
 {
     return *instance()->ui->txtWordProc;
 }
 
-std::string frmMain::pluginText() const
+std::string MainWindow::pluginText() const
 {
     return ui->txtWordProc->pluginText();
 }
 
-void frmMain::setPluginText(std::string text)
+void MainWindow::setPluginText(std::string text)
 {
     ui->txtWordProc->setPluginText(std::move(text));
 }
 
-void frmMain::submitPlugin()
+void MainWindow::submitPlugin()
 {
     setPluginText(core::PluginHeaderText(ui->Combo1->currentText().toStdString()));
     ui::announce(ui::newTextMessage(ui->txtWordProc->textView()));
 }
 
-void frmMain::endPlugin()
+void MainWindow::endPlugin()
 {
     ui::changeAndAnnounce(*ui->txtWordProc, &core::AppendPluginTrailer);
 }
 
-void frmMain::clearPlugin()
+void MainWindow::clearPlugin()
 {
     setPluginText({});
     showFileInTitle(QStringLiteral("Untitled"));
     ui::announce(tr("Plugin text cleared. %1").arg(windowTitle()));
 }
 
-void frmMain::showAbout()
+void MainWindow::showAbout()
 {
-    ui::showWindow<frmMain>();
-    ui::showWindow<about>();
+    ui::showWindow<MainWindow>();
+    ui::showWindow<AboutWindow>();
 }
 
 // Both file commands set up the shared dialog the same way; a cancel counts
 // as a failure and ends the command.
-bool frmMain::choosePluginFile(const QString &filter, qint16 filterIndex,
+bool MainWindow::choosePluginFile(const QString &filter, qint16 filterIndex,
                                bool (platform::CommonDialog::*show)())
 {
     cdbWordProc.setCancelError(true);
@@ -193,7 +200,7 @@ bool frmMain::choosePluginFile(const QString &filter, qint16 filterIndex,
 
 // A failed save leaves the file as it was, keeps the title, and says so. A
 // save that had to write characters as "?" names them once it is done.
-void frmMain::saveAs()
+void MainWindow::saveAs()
 {
     if (!choosePluginFile(saveFilterList, saveFilterIndex, &platform::CommonDialog::showSave))
         return;
@@ -218,7 +225,7 @@ void frmMain::saveAs()
 // A regular file is taken whole; anything else changes nothing, silently. A
 // file that a save would not give back byte for byte, in this code page, is
 // taken too, and the user told so at once.
-void frmMain::load()
+void MainWindow::load()
 {
     if (!choosePluginFile(loadFilterList, loadFilterIndex, &platform::CommonDialog::showOpen))
         return;
@@ -238,7 +245,9 @@ void frmMain::load()
     }
 }
 
-void frmMain::showFileInTitle(const QString &fileTitle)
+void MainWindow::showFileInTitle(const QString &fileTitle)
 {
     setWindowTitle(QStringLiteral("Tagwright - ") + fileTitle);
 }
+
+} // namespace ui

@@ -163,3 +163,26 @@ QString frameFault(const QWidget *window)
 }
 
 } // namespace test
+
+#include "ui/application_setup.h"
+#include "ui/window_rule.h"
+
+namespace test {
+
+void WindowTest::initTestCase()
+{
+    ui::setUpApplication();
+}
+
+void WindowTest::init()
+{
+    main = ui::showWindow<ui::MainWindow>();
+    QVERIFY(QTest::qWaitForWindowActive(main));
+}
+
+void WindowTest::cleanup()
+{
+    closeAllWindows();
+}
+
+} // namespace test

@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/test_support.h"
-#include "ui/application_setup.h"
 #include "ui/main/main_window.h"
 #include "ui/plugin_text_area.h"
 #include "ui/window_rule.h"
@@ -28,13 +27,10 @@ using test::bytes;
 using test::control;
 using test::twips;
 
-class tst_FieldEditors : public QObject {
+class tst_FieldEditors : public test::WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ui::setUpApplication(); } // as the program starts
-    void init();
-    void cleanup() { test::closeAllWindows(); }
 
     void examplePluginThroughTheWindows();
     void editorEdgeCases_data();
@@ -61,14 +57,7 @@ private:
     void run(const QStringList &script);
     QByteArray text() const { return bytes(ui::MainWindow::instance()->pluginText()); }
 
-    ui::MainWindow *main = nullptr;
 };
-
-void tst_FieldEditors::init()
-{
-    main = ui::showWindow<ui::MainWindow>();
-    QVERIFY(QTest::qWaitForWindowExposed(main));
-}
 
 // Opens an editor window the way the user does: a click on its option.
 QWidget *tst_FieldEditors::open(const QString &window)

@@ -1,9 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/test_support.h"
-#include "ui/application_setup.h"
 #include "ui/help/tutorial_window.h"
 #include "ui/main/main_window.h"
-#include "ui/window_rule.h"
 
 #include <QApplication>
 #include <QLabel>
@@ -15,13 +13,10 @@
 using test::control;
 using test::twips;
 
-class tst_HelpWindows : public QObject {
+class tst_HelpWindows : public test::WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ui::setUpApplication(); } // as the program starts
-    void init();
-    void cleanup() { test::closeAllWindows(); }
 
     void tutorialTextAsWritten();
     void tutorialWindowOnOpen();
@@ -31,14 +26,7 @@ private slots:
 
 private:
     QWidget *showTutorial();
-    ui::MainWindow *main = nullptr;
 };
-
-void tst_HelpWindows::init()
-{
-    main = ui::showWindow<ui::MainWindow>();
-    QVERIFY(QTest::qWaitForWindowExposed(main));
-}
 
 QWidget *tst_HelpWindows::showTutorial()
 {

@@ -2,9 +2,7 @@
 // The keys a keyboard user expects, and what a screen reader is told of a
 // press, on the real windows.
 #include "tests/test_support.h"
-#include "ui/application_setup.h"
 #include "ui/main/main_window.h"
-#include "ui/window_rule.h"
 
 #include <QAccessible>
 #include <QComboBox>
@@ -35,13 +33,10 @@ QString notification(const QWidget *window)
 
 } // namespace
 
-class tst_KeyboardAndSpeech : public QObject {
+class tst_KeyboardAndSpeech : public test::WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ui::setUpApplication(); } // as the program starts
-    void init();
-    void cleanup() { test::closeAllWindows(); }
 
     void enterPressesTheFocusedButtonAndThePressIsHeard_data();
     void enterPressesTheFocusedButtonAndThePressIsHeard();
@@ -52,14 +47,7 @@ private slots:
 
 private:
     QWidget *window(const QString &name);
-    ui::MainWindow *main = nullptr;
 };
-
-void tst_KeyboardAndSpeech::init()
-{
-    main = ui::showWindow<ui::MainWindow>();
-    QVERIFY(QTest::qWaitForWindowActive(main));
-}
 
 // The main window, or an editor opened by a click on its option; active.
 QWidget *tst_KeyboardAndSpeech::window(const QString &name)

@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/plugin_text.h"
 #include "tests/test_support.h"
-#include "ui/application_setup.h"
 #include "ui/main/main_window.h"
 #include "ui/plugin_text_area.h"
 #include "ui/window_rule.h"
@@ -56,13 +55,10 @@ public:
 
 } // namespace
 
-class tst_MainWindow : public QObject {
+class tst_MainWindow : public test::WindowTest {
     Q_OBJECT
 
 private slots:
-    void initTestCase() { ui::setUpApplication(); } // as the program starts
-    void init();
-    void cleanup() { test::closeAllWindows(); }
 
     void startUpState();
     void designGeometry_data();
@@ -107,14 +103,7 @@ private:
     QPushButton *button(const char *name) { return control<QPushButton>(main, name); }
     QByteArray text() const { return bytes(main->pluginText()); }
 
-    ui::MainWindow *main = nullptr;
 };
-
-void tst_MainWindow::init()
-{
-    main = ui::showWindow<ui::MainWindow>();
-    QVERIFY(QTest::qWaitForWindowExposed(main));
-}
 
 void tst_MainWindow::startUpState()
 {

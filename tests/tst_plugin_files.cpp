@@ -2,9 +2,7 @@
 #include "platform/ansi_text.h"
 #include "platform/ansi_text_file.h"
 #include "tests/test_support.h"
-#include "ui/application_setup.h"
 #include "ui/main/main_window.h"
-#include "ui/window_rule.h"
 
 #include <QApplication>
 #include <QComboBox>
@@ -209,13 +207,11 @@ private:
 
 } // namespace
 
-class tst_PluginFiles : public QObject {
+class tst_PluginFiles : public test::WindowTest {
     Q_OBJECT
 
 private slots:
     void initTestCase();
-    void init();
-    void cleanup() { test::closeAllWindows(); }
 
     void ansiConversion_data();
     void ansiConversion();
@@ -260,7 +256,6 @@ private:
     QStringList load(const QString &path);
     QByteArray text() const { return bytes(main->pluginText()); }
 
-    ui::MainWindow *main = nullptr;
     QTemporaryDir folder;
     QStringList captions; // of the messages of the last saveAs() or load()
     // Where a save keeps the old content of a file it overwrites in place,
@@ -270,18 +265,12 @@ private:
 
 void tst_PluginFiles::initTestCase()
 {
-    ui::setUpApplication(); // as the program starts
+    WindowTest::initTestCase();
     // Under Wine the code page comes from the locale that a run names; a run
     // that names its code page checks that it got it.
     if (const QByteArray codePage = qgetenv("TAGWRIGHT_TEST_CODE_PAGE"); !codePage.isEmpty())
         QCOMPARE(platform::ansiCodePage(), codePage.toUInt());
     qputenv("XDG_CACHE_HOME", QFile::encodeName(cacheHome.path()));
-}
-
-void tst_PluginFiles::init()
-{
-    main = ui::showWindow<ui::MainWindow>();
-    QVERIFY(QTest::qWaitForWindowExposed(main));
 }
 
 // Chooses the file in the Save dialog, replacing it if it exists; gives the

@@ -1,10 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/program_start_unix.h"
 #include "tests/test_support.h"
-#include "ui/application_setup.h"
 #include "ui/main/companion_program.h"
 #include "ui/main/main_window.h"
-#include "ui/window_rule.h"
 
 #include <QDir>
 #include <QFile>
@@ -99,7 +97,7 @@ QStringList loggedLines(const QString &log)
 
 } // namespace
 
-class tst_ToolLauncher : public QObject {
+class tst_ToolLauncher : public test::WindowTest {
     Q_OBJECT
 
 private slots:
@@ -123,7 +121,6 @@ private:
     QString onPath(const QString &name, const QByteArray &content);
     QString clickAndReadMessage(const char *button);
 
-    ui::MainWindow *main = nullptr;
     QString messageCaption; // of the message clickAndReadMessage() read
     QString systemPath;
     std::unique_ptr<QTemporaryDir> scratch; // fresh for every test
@@ -132,7 +129,7 @@ private:
 
 void tst_ToolLauncher::initTestCase()
 {
-    ui::setUpApplication(); // as the program starts
+    WindowTest::initTestCase();
     QVERIFY2(!linkFolder().isEmpty(), "started without the link to run through");
     systemPath = qEnvironmentVariable("PATH");
 }
@@ -143,13 +140,12 @@ void tst_ToolLauncher::init()
     QVERIFY(QDir().mkpath(root() + "/bin"));
     qputenv("PATH", QFile::encodeName(root() + "/bin"));
     qputenv("WINEPREFIX", QFile::encodeName(root() + "/wine prefix"));
-    main = ui::showWindow<ui::MainWindow>();
-    QVERIFY(QTest::qWaitForWindowExposed(main));
+    WindowTest::init();
 }
 
 void tst_ToolLauncher::cleanup()
 {
-    test::closeAllWindows();
+    WindowTest::cleanup();
     qputenv("PATH", systemPath.toLocal8Bit());
     for (const QString &entry : QDir(linkFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         QDir(linkFolder() + '/' + entry).removeRecursively();

@@ -49,37 +49,61 @@ QByteArray windowsProgramHeader(quint16 machine)
     return image + QByteArray(18, '\0');
 }
 
-// A 32-bit program's start whose DOS header points at offset instead.
 // A .NET program for the i386 machine with the given runtime flags: a PE32
-// optional header whose runtime directory points into its one section,
-// where the runtime header lies.
-QByteArray dotNetProgram(quint32 runtimeFlags)
+// optional header whose runtime directory points into its section, where
+// the runtime header lies. Its shape at the headers' bounds: the optional
+// header may end right after the runtime directory (15 directories, not
+// the usual 16), and a section may end right where the runtime header
+// begins, in the section after it.
+struct DotNetShape {
+    int directories = 16;
+    bool sectionEndingAtTheRuntimeHeader = false;
+};
+
+QByteArray dotNetProgram(quint32 runtimeFlags, DotNetShape shape = {})
 {
     QByteArray image(0x400, '\0');
     const auto put32 = [&image](int at, quint32 value) { qToLittleEndian(value, image.data() + at); };
     const auto put16 = [&image](int at, quint16 value) { qToLittleEndian(value, image.data() + at); };
+    const int optionalSize = 96 + 8 * shape.directories;
     image[0] = 'M';
     image[1] = 'Z';
     put32(0x3c, 64);
     image.replace(64, 4, QByteArray("PE\0\0", 4));
     put16(68, 0x014c); // machine
-    put16(70, 1);      // sections
-    put16(84, 224);    // size of the optional header
+    put16(70, shape.sectionEndingAtTheRuntimeHeader ? 2 : 1); // sections
+    put16(84, quint16(optionalSize));
     const int optional = 88;
-    put16(optional, 0x010b);               // PE32
-    put32(optional + 92, 16);              // data directories
-    put32(optional + 96 + 14 * 8, 0x2008); // the runtime header's address
+    put16(optional, 0x010b);                          // PE32
+    put32(optional + 92, quint32(shape.directories)); // data directories
+    put32(optional + 96 + 14 * 8, 0x2008);            // the runtime header's address
     put32(optional + 96 + 14 * 8 + 4, 72);
-    const int section = optional + 224;
-    put32(section + 8, 0x1000);  // its size in memory
-    put32(section + 12, 0x2000); // its address
-    put32(section + 16, 0x200);  // its size in the file
-    put32(section + 20, 0x200);  // where it lies in the file
-    put32(0x208, 72);            // the runtime header
+    int section = optional + optionalSize;
+    if (shape.sectionEndingAtTheRuntimeHeader) {
+        // 8 bytes at 0x2000, from 0x300 in the file; what would be the
+        // runtime header's flags after them there say "native code".
+        put32(section + 8, 8);
+        put32(section + 12, 0x2000);
+        put32(section + 16, 8);
+        put32(section + 20, 0x300);
+        put32(0x308, 72);
+        section += 40;
+        put32(section + 8, 0x1000);  // its size in memory
+        put32(section + 12, 0x2008); // its address
+        put32(section + 16, 0x200);  // its size in the file
+        put32(section + 20, 0x208);  // where it lies in the file
+    } else {
+        put32(section + 8, 0x1000);
+        put32(section + 12, 0x2000);
+        put32(section + 16, 0x200);
+        put32(section + 20, 0x200);
+    }
+    put32(0x208, 72); // the runtime header
     put32(0x208 + 16, runtimeFlags);
     return image;
 }
 
+// A 32-bit program's start whose DOS header points at offset instead.
 QByteArray windowsProgramHeaderAt(quint32 offset)
 {
     QByteArray image = windowsProgramHeader(0x014c);
@@ -295,6 +319,14 @@ void tst_ToolLauncher::thirtyTwoBitWindowsProgram_data()
                                              << true;
     QTest::newRow(".NET for x86 alone") << "\\orx\\Orexar.exe" << dotNetProgram(0x3) << "64-bit" << false;
     QTest::newRow(".NET with native code") << "\\orx\\Orexar.exe" << dotNetProgram(0x0) << "64-bit" << false;
+    // The headers read to their last byte, and not past it.
+    QTest::newRow(".NET for any processor, optional header ending at the runtime directory")
+        << "\\orx\\Orexar.exe" << dotNetProgram(0x1, {.directories = 15}) << "64-bit" << true;
+    QTest::newRow(".NET for x86 alone, optional header ending at the runtime directory")
+        << "\\orx\\Orexar.exe" << dotNetProgram(0x3, {.directories = 15}) << "64-bit" << false;
+    QTest::newRow(".NET for any processor, in the section after one that ends at its header")
+        << "\\orx\\Orexar.exe" << dotNetProgram(0x1, {.sectionEndingAtTheRuntimeHeader = true}) << "64-bit"
+        << true;
     const QString orx = "\\orx\\Orexar.exe";
     // Files whose headers do not say what they are go to Wine, which says
     // what it makes of them.
@@ -390,6 +422,12 @@ void tst_ToolLauncher::failureIsReported_data()
                        "(for Wine: PREFIX/drive_c/WINDOWS/system32/calc.exe)", "Wine, which runs",
                        "No program could be started in its place", "gnome-calculator"}
         << "";
+    // A desktop calculator stands in only where nothing is at the path.
+    QTest::newRow("calculator path holds a folder, desktop calculator on PATH")
+        << "cmd2" << "calculator folder"
+        << QStringList{"The calculator could not be started.", "C:\\WINDOWS\\system32\\calc.exe",
+                       "(for Wine: PREFIX/drive_c/windows/system32/calc.exe)", "This is a folder"}
+        << "No program could be started in its place";
     QTest::newRow("ORX missing")
         << "Command1" << "nothing"
         << QStringList{"ORX could not be started.", "FOLDER/orx/Orexar.exe", "There is no file"}
@@ -408,9 +446,14 @@ void tst_ToolLauncher::failureIsReported()
     QFETCH(QString, setUp);
     QFETCH(QStringList, told);
     QFETCH(QString, notTold);
+    const QString standInLog = root() + "/started.log";
     if (setUp == "fifo") {
         QVERIFY(QDir().mkpath(linkFolder() + "/orx"));
         QCOMPARE(mkfifo(QFile::encodeName(linkFolder() + "/orx/Orexar.exe").constData(), 0600), 0);
+    } else if (setUp == "calculator folder") {
+        QVERIFY(QDir().mkpath(root() + "/wine prefix/drive_c/windows/system32/calc.exe"));
+        onPath("wine", "#!/bin/sh\n");
+        onPath("xcalc", loggingStandIn(standInLog));
     }
     main->setPluginText("unchanged");
     main->setWindowTitle("Tagwright - kept.xml");
@@ -429,6 +472,7 @@ void tst_ToolLauncher::failureIsReported()
     QVERIFY(main->isVisible());
     QCOMPARE(QByteArray::fromStdString(main->pluginText()), QByteArray("unchanged"));
     QCOMPARE(main->windowTitle(), QString("Tagwright - kept.xml"));
+    QCOMPARE(loggedLines(standInLog), QStringList());
 }
 
 // The program finds its companions beside the path it was started by. The

@@ -331,6 +331,9 @@ void tst_PluginFiles::ansiConversion_data()
     QTest::newRow("characters the code page lacks") << QByteArray("\xe6\x97\xa5 \xf0\x9f\x98\x80 \xc2\x80")
                                                     << QByteArray("? ? ?");
     QTest::newRow("invalid UTF-8, never read past") << QByteArray("a\xff\xc3") << QByteArray("a??");
+    QTest::newRow("a sequence cut at the end") << QByteArray("a\xe2\x82") << QByteArray("a??");
+    QTest::newRow("overlong slashes, in three and in four bytes")
+        << QByteArray("\xe0\x80\xaf \xf0\x80\x80\xaf") << QByteArray("??? ????");
     // ASCII is taken eight bytes at a time: one byte that is not ASCII, at
     // each place in the second eight, after a whole ASCII word.
     for (int at = 0; at < 8; ++at) {
@@ -345,7 +348,11 @@ void tst_PluginFiles::ansiConversion()
 {
     QFETCH(QByteArray, utf8);
     QFETCH(QByteArray, ansi);
-    QCOMPARE(bytes(platform::utf8ToAnsi(utf8.toStdString()).value()), ansi);
+    // The text lies in memory before bytes that would end a cut sequence,
+    // not before a terminating NUL: a read past its end shows in the result.
+    const QByteArray followed = utf8 + "\x80\x80\x80";
+    const std::string_view text(followed.constData(), std::size_t(utf8.size()));
+    QCOMPARE(bytes(platform::utf8ToAnsi(text).value()), ansi);
     if (!ansi.contains('?'))
         QCOMPARE(bytes(platform::ansiToUtf8(ansi.toStdString()).value()), utf8);
 }

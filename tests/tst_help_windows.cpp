@@ -1,6 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/test_support.h"
-#include "ui/help/tutorial_window.h"
 #include "ui/main/main_window.h"
 
 #include <QApplication>
@@ -8,6 +7,7 @@
 #include <QPlainTextEdit>
 #include <QRadioButton>
 #include <QScrollBar>
+#include <QTextBlock>
 #include <QTest>
 
 using test::control;
@@ -18,7 +18,7 @@ class tst_HelpWindows : public test::WindowTest {
 
 private slots:
 
-    void tutorialTextAsWritten();
+    void tutorialShowsTheDesignsWords();
     void tutorialWindowOnOpen();
     void tutorialKeepsEditsUntilClosed();
     void tutorialTabKeys();
@@ -34,12 +34,23 @@ QWidget *tst_HelpWindows::showTutorial()
     return test::openWindow("tut");
 }
 
-void tst_HelpWindows::tutorialTextAsWritten()
+// The tutorial shows the design's 22 paragraphs word for word, typos and
+// spaces included, each a line of its own, with one empty line between two:
+// each CR LF pair of the design's text is one line break.
+void tst_HelpWindows::tutorialShowsTheDesignsWords()
 {
     const QList<QByteArray> paragraphs = test::readFixture("tutorial_paragraphs.txt").trimmed().split('\n');
     QCOMPARE(paragraphs.size(), 22);
-    const QByteArray text = ui::TutorialWindow::tutorialText().toLatin1();
-    QCOMPARE(text, paragraphs.join("\r\n\r\n"));
+    QStringList expected;
+    for (const QByteArray &paragraph : paragraphs)
+        expected << QString::fromLatin1(paragraph) << QString();
+    expected.removeLast();
+
+    auto *box = control<QPlainTextEdit>(showTutorial(), "Text1");
+    QStringList shown;
+    for (QTextBlock line = box->document()->begin(); line.isValid(); line = line.next())
+        shown << line.text();
+    QCOMPARE(shown, expected);
 }
 
 void tst_HelpWindows::tutorialWindowOnOpen()
@@ -60,10 +71,7 @@ void tst_HelpWindows::tutorialWindowOnOpen()
     QCOMPARE(box->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
     QCOMPARE(box->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOff);
     QVERIFY(!box->isReadOnly());
-
-    // Each CR LF pair is one line break: one empty line between paragraphs.
-    const QList<QByteArray> paragraphs = test::readFixture("tutorial_paragraphs.txt").trimmed().split('\n');
-    QCOMPARE(box->toPlainText().toLatin1(), paragraphs.join("\n\n"));
+    QVERIFY(box->toPlainText().startsWith("In this tutorial"));
     QCOMPARE(box->textCursor().position(), 0);
     QCOMPARE(box->verticalScrollBar()->value(), 0);
     QTRY_COMPARE(QApplication::focusWidget(), box);
@@ -101,12 +109,13 @@ void tst_HelpWindows::tutorialTabKeys()
     QVERIFY(QTest::qWaitForWindowActive(window));
     auto *box = control<QPlainTextEdit>(window, "Text1");
     QTRY_COMPARE(QApplication::focusWidget(), box);
+    const QString shown = box->toPlainText();
     QTest::keyClick(box, Qt::Key_Tab);
     QTest::keyClick(box, Qt::Key_Backtab, Qt::ShiftModifier);
     QCOMPARE(QApplication::focusWidget(), box);
-    QCOMPARE(box->toPlainText(), ui::TutorialWindow::tutorialText().replace("\r\n", "\n"));
+    QCOMPARE(box->toPlainText(), shown);
     QTest::keyClick(box, Qt::Key_Tab, Qt::ControlModifier);
-    QCOMPARE(box->toPlainText(), "\t" + ui::TutorialWindow::tutorialText().replace("\r\n", "\n"));
+    QCOMPARE(box->toPlainText(), "\t" + shown);
 }
 
 void tst_HelpWindows::aboutOnceInFrontOfMain()

@@ -291,14 +291,50 @@ QStringList edgeFaults(const QWidget *window, const QImage &picture)
     return faults;
 }
 
+// Whether a button paints its caption as captionOf lays it out: the pixels
+// in which its picture with the caption differs from its picture without
+// it are the caption's ink, give or take the rounding of a fractional
+// scale. Empty when they are.
+QString paintedCaptionFault(QPushButton *button)
+{
+    const QString caption = button->text();
+    if (caption.isEmpty())
+        return {};
+    const QImage with = button->grab().toImage();
+    button->setText({});
+    const QImage without = button->grab().toImage();
+    button->setText(caption);
+    QRect painted;
+    for (int y = 0; y < with.height(); ++y)
+        for (int x = 0; x < with.width(); ++x)
+            if (with.pixel(x, y) != without.pixel(x, y))
+                painted |= QRect(x, y, 1, 1);
+    const qreal ratio = button->devicePixelRatioF();
+    const QPoint offset = button->mapTo(button->window(), QPoint());
+    painted.translate(qRound(offset.x() * ratio), qRound(offset.y() * ratio));
+    // Only what the button's own picture can show of the laid-out ink.
+    const QRect ink = inkRect(button, captionOf(button)) & devicePixels(visibleRect(button), ratio);
+    constexpr int rounding = 2;
+    const QMargins slack(rounding, rounding, rounding, rounding);
+    if (painted.marginsAdded(slack).contains(ink) && ink.marginsAdded(slack).contains(painted))
+        return {};
+    return QStringLiteral("%1 \"%2\" in %3: painted in %4x%5 at (%6, %7), laid out in %8x%9 at (%10, %11)")
+        .arg(button->objectName(), caption, button->window()->objectName())
+        .arg(painted.width()).arg(painted.height()).arg(painted.x()).arg(painted.y())
+        .arg(ink.width()).arg(ink.height()).arg(ink.x()).arg(ink.y());
+}
+
 QStringList faultsIn(const QWidget *window)
 {
     QStringList faults;
-    for (const QWidget *widget : window->findChildren<QWidget *>()) {
+    for (QWidget *widget : window->findChildren<QWidget *>()) {
         if (!widget->isVisible())
             continue;
         if (const QString fault = captionFault(widget); !fault.isEmpty())
             faults << fault;
+        else if (auto *button = qobject_cast<QPushButton *>(widget))
+            if (const QString painted = paintedCaptionFault(button); !painted.isEmpty())
+                faults << painted;
     }
     return faults;
 }

@@ -1,4 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
+#include "core/plugin_text.h"
 #include "tests/test_support.h"
 #include "ui/main/main_window.h"
 #include "ui/plugin_text_area.h"
@@ -131,7 +132,7 @@ void tst_FieldEditors::editorEdgeCases_data()
         "\r\n<value>\r\n<type>float</type>\r\n<offset></offset>\r\n<name></name>\r\n</value>";
     const QByteArray speed =
         "\r\n<value>\r\n<type>short</type>\r\n<offset>44</offset>\r\n<name>Speed</name>\r\n</value>";
-    const QByteArray trailer = "\r\n" + test::examplePlugin().split('\n').mid(39).join('\n');
+    const QByteArray trailer = bytes(core::AppendPluginTrailer({}));
 
     QTest::newRow("float with empty boxes") << QStringList{"float", "float.Command1"} << emptyFloat;
     QTest::newRow("short pressed twice keeps its boxes")

@@ -18,6 +18,7 @@
 #include <QMenuBar>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScreen>
 #include <QSignalSpy>
 #include <QTest>
 #include <QTimer>
@@ -80,6 +81,8 @@ private slots:
     void minimisingIsUndone();
     void fixedWindowKeptOnScreen_data();
     void fixedWindowKeptOnScreen();
+    void systemPlacedWindowKeptOnScreen_data();
+    void systemPlacedWindowKeptOnScreen();
     void lastClosedWindowEndsTheProgram();
 
     void textAreaRoundTrip_data();
@@ -210,6 +213,13 @@ void tst_MainWindow::fontsAndFrame()
     QWidget *area = control(main, "txtWordProc");
     QCOMPARE(area->font().family(), QString("MS Sans Serif"));
     QCOMPARE(area->font().pointSizeF(), 9.75);
+    // Controls that set no font of their own draw the windows' default one.
+    for (const char *name : {"cmd2", "Combo1", "Option1"}) {
+        QWidget *plain = control(main, name);
+        plain->ensurePolished();
+        QCOMPARE(plain->font().family(), QString("MS Sans Serif"));
+        QCOMPARE(test::drawnPixelSize(plain), test::designPixelSize(8));
+    }
 
     QMenuBar *bar = main->menuBar();
     QStringList menus;
@@ -374,17 +384,14 @@ void tst_MainWindow::submitAndEndGiveHeaderAndTrailer()
     QTest::mouseClick(button("cmdSUbmit"), Qt::LeftButton);
     QTest::mouseClick(button("cmdEnd"), Qt::LeftButton);
 
-    const QList<QByteArray> lines = test::examplePlugin().split('\n');
-    QByteArray expected = lines.mid(0, 5).join('\n') + '\n' + lines.mid(39).join('\n');
-    QCOMPARE(text(), expected);
+    QCOMPARE(text(), bytes(core::AppendPluginTrailer(core::PluginHeaderText("fog "))));
 }
 
 void tst_MainWindow::endPluginAppendsOnEveryPress()
 {
     QTest::mouseClick(button("cmdEnd"), Qt::LeftButton);
     QTest::mouseClick(button("cmdEnd"), Qt::LeftButton);
-    const QByteArray trailer = "\r\n" + test::examplePlugin().split('\n').mid(39).join('\n');
-    QCOMPARE(text(), trailer + trailer);
+    QCOMPARE(text(), bytes(core::AppendPluginTrailer(core::AppendPluginTrailer({}))));
 }
 
 void tst_MainWindow::clearKeepsTagAndOptions()
@@ -487,6 +494,43 @@ void tst_MainWindow::fixedWindowKeptOnScreen()
     QFETCH(QRect, frame);
     QFETCH(QPoint, position);
     QCOMPARE(ui::framePositionOnScreen(frame, QRect(0, 30, 1000, 700)), position);
+}
+
+void tst_MainWindow::systemPlacedWindowKeptOnScreen_data()
+{
+    QTest::addColumn<QSize>("size");
+    QTest::addColumn<QString>("place"); // "system's", "top middle" or "top left"
+
+    const QSize screen = QGuiApplication::primaryScreen()->availableGeometry().size();
+    QTest::newRow("fits") << QSize(200, 100) << "system's";
+    QTest::newRow("taller than the screen") << QSize(300, screen.height() + 50) << "top middle";
+    QTest::newRow("wider than the screen") << QSize(screen.width() + 50, 100) << "top left";
+}
+
+// A window the design gives no place keeps the one the system gives it,
+// unless its frame would leave the screen's free area: then it goes to the
+// top of it, in the middle across where it is narrow enough.
+void tst_MainWindow::systemPlacedWindowKeptOnScreen()
+{
+    QFETCH(QSize, size);
+    QFETCH(QString, place);
+
+    auto *window = new QWidget;
+    window->setObjectName("systemPlaced");
+    window->resize(size);
+    ui::prepareWindow(window);
+    ui::present(window);
+    QVERIFY(QTest::qWaitForWindowExposed(window));
+
+    const QRect available = window->screen()->availableGeometry();
+    const QRect frame = window->frameGeometry();
+    if (place == "system's") {
+        QVERIFY(!window->testAttribute(Qt::WA_Moved));
+        return;
+    }
+    const int left = place == "top middle" ? available.left() + (available.width() - frame.width()) / 2
+                                           : available.left();
+    QCOMPARE(frame.topLeft(), QPoint(left, available.top()));
 }
 
 // The event loop runs as in the program: closing the main window while another
@@ -884,6 +928,16 @@ void tst_MainWindow::textAsAssistiveTechnologyReadsIt()
         QCOMPARE(start, lineStart);
         QCOMPARE(end, int(lineEnd));
         lineStart = int(lineEnd);
+    }
+    // Each character alone, however many bytes it takes; a CR LF pair, which
+    // the caret never stands inside, is one.
+    for (int at = 0; at < characters.size(); ++at) {
+        const int length = characters[at] == '\r' && at + 1 < characters.size() && characters[at + 1] == '\n' ? 2 : 1;
+        int start = -1, end = -1;
+        QCOMPARE(reader->textAtOffset(at, QAccessible::CharBoundary, &start, &end), substring(at, at + length));
+        QCOMPARE(start, at);
+        QCOMPARE(end, at + length);
+        at += length - 1;
     }
 }
 

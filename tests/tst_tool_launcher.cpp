@@ -72,31 +72,28 @@ QByteArray dotNetProgram(quint32 runtimeFlags, DotNetShape shape = {})
     image.replace(64, 4, QByteArray("PE\0\0", 4));
     put16(68, 0x014c); // machine
     put16(70, shape.sectionEndingAtTheRuntimeHeader ? 2 : 1); // sections
-    put16(84, quint16(optionalSize));
+    put16(84, quint16(optionalSize)); // size of the optional header
     const int optional = 88;
     put16(optional, 0x010b);                          // PE32
     put32(optional + 92, quint32(shape.directories)); // data directories
     put32(optional + 96 + 14 * 8, 0x2008);            // the runtime header's address
     put32(optional + 96 + 14 * 8 + 4, 72);
     int section = optional + optionalSize;
+    const auto putSection = [&](quint32 memorySize, quint32 address, quint32 fileSize, quint32 inFile) {
+        put32(section + 8, memorySize);
+        put32(section + 12, address);
+        put32(section + 16, fileSize);
+        put32(section + 20, inFile); // where it lies in the file
+        section += 40;
+    };
     if (shape.sectionEndingAtTheRuntimeHeader) {
         // 8 bytes at 0x2000, from 0x300 in the file; what would be the
         // runtime header's flags after them there say "native code".
-        put32(section + 8, 8);
-        put32(section + 12, 0x2000);
-        put32(section + 16, 8);
-        put32(section + 20, 0x300);
+        putSection(8, 0x2000, 8, 0x300);
         put32(0x308, 72);
-        section += 40;
-        put32(section + 8, 0x1000);  // its size in memory
-        put32(section + 12, 0x2008); // its address
-        put32(section + 16, 0x200);  // its size in the file
-        put32(section + 20, 0x208);  // where it lies in the file
+        putSection(0x1000, 0x2008, 0x200, 0x208);
     } else {
-        put32(section + 8, 0x1000);
-        put32(section + 12, 0x2000);
-        put32(section + 16, 0x200);
-        put32(section + 20, 0x200);
+        putSection(0x1000, 0x2000, 0x200, 0x200);
     }
     put32(0x208, 72); // the runtime header
     put32(0x208 + 16, runtimeFlags);

@@ -142,54 +142,51 @@ void PluginTextArea::applyPendingInsertion()
     held.insert(std::size_t(position), inserted);
 }
 
-std::string PluginTextArea::takePluginText()
+// The held text, for changePluginText to lend out, with room for a
+// fragment.
+std::string PluginTextArea::takeHeldText()
 {
     applyPendingInsertion();
-    // A text lent out and never written back is held no more.
-    if (!heldCurrent) {
+    if (heldCurrent) {
+        reserveFragmentRoom(held, held.size());
+    } else {
+        // An edit it could not follow: copied from the document again.
         held.clear();
         reserveFragmentRoom(held, textView().size());
         held.assign(textView());
-    } else {
-        reserveFragmentRoom(held, held.size());
     }
-    // The save point tells whether the document changes while the text is
-    // lent out.
-    SendScintilla(SCI_SETSAVEPOINT);
+    // Lent out, the held text follows no edit until it comes back.
     heldCurrent = false;
-    lentData = held.data();
-    lentSize = held.size();
     return std::exchange(held, {});
 }
 
-// Whether text is the lent text with a fragment after it. The buffer coming
-// back unmoved holds the lent bytes in front, as the plugin operations copy
-// the old text to the front of their result unchanged; a buffer that moved
-// is compared with the document.
-bool PluginTextArea::appendsToLent(const std::string &text) const
+// The new text only appends to the lent one when it is in the lent buffer
+// and no shorter, as the plugin operations append in place; one in another
+// buffer is compared with the document, which still holds the lent text.
+void PluginTextArea::writeChangedText(std::string text, LentText lent)
 {
-    if (!lentData || text.size() < lentSize || SendScintilla(SCI_GETMODIFY))
-        return false;
-    if (text.data() == lentData)
-        return true;
-    const std::string_view old = textView();
-    return old.size() == lentSize && std::string_view(text).starts_with(old);
+    const bool appends = text.data() == lent.data ? text.size() >= lent.size
+                                                  : std::string_view(text).starts_with(textView());
+    writeText(std::move(text), appends ? std::optional(lent.size) : std::nullopt);
 }
 
 void PluginTextArea::setPluginText(std::string text)
 {
+    writeText(std::move(text), std::nullopt);
+}
+
+// Writes text to the document: only what follows appendedAt, when text only
+// appends to the document's text.
+void PluginTextArea::writeText(std::string text, std::optional<std::size_t> appendedAt)
+{
     // Read while the document still holds it.
     applyPendingInsertion();
-    const bool appends = appendsToLent(text);
-    const std::size_t oldLength = lentSize;
-    lentData = nullptr;
-    lentSize = 0;
     // The held text becomes the new one at the end, not edit by edit.
     writing = true;
 
     SendScintilla(SCI_SETUNDOCOLLECTION, false);
-    if (appends) {
-        const std::string_view tail = std::string_view(text).substr(oldLength);
+    if (appendedAt) {
+        const std::string_view tail = std::string_view(text).substr(*appendedAt);
         SendScintilla(SCI_APPENDTEXT, static_cast<uintptr_t>(tail.size()), tail.data());
         // Scrolled rather than moving the caret there, so the caret stays
         // where the user left it.

@@ -24,17 +24,9 @@ public:
     // A copy of the whole text.
     std::string pluginText() const;
 
-    // The whole text, moved out for a change that the caller writes back with
-    // setPluginText. The area holds the text it last wrote and applies the
-    // user's edits to it as they are made, so this costs no copy, also after
-    // typing, and the string has room for a fragment to be appended in place.
-    std::string takePluginText();
-
-    // Replaces the whole text. Programmatic writes are not undoable, and the
-    // user's undo history ends here. When the new text is the one
-    // takePluginText handed out with a fragment appended, only that fragment
-    // is handed to the editor, and the view scrolls to the end so the user
-    // sees it; any other text is shown from its start, with the caret there.
+    // Replaces the whole text, shown from its start with the caret there.
+    // Programmatic writes are not undoable, and the user's undo history ends
+    // here.
     void setPluginText(std::string text);
 
     // The room a text of this length is given after it for the fragments to
@@ -48,13 +40,20 @@ public:
     void cut() override;
     void paste() override;
 
-    // Every change to the document: read the whole text, compute the new
-    // one, write it back. The text is moved out and back rather than
-    // copied, so a press costs its fragment, not the text before it.
+    // A press's change: the text becomes compute(old text). The old text is
+    // moved in rather than copied (the area keeps it equal to the document
+    // through the user's edits), with room after it for a fragment to be
+    // appended in place, so a press costs its fragment, not the text before
+    // it. When the new text is the old one with a fragment appended, only the
+    // fragment is handed to the editor, and the view scrolls to the end so
+    // the user sees it; any other text replaces the whole text as
+    // setPluginText does. compute must not change the area.
     template <class Compute>
     void changePluginText(Compute compute)
     {
-        setPluginText(compute(takePluginText()));
+        std::string text = takeHeldText();
+        const LentText lent{text.data(), text.size()};
+        writeChangedText(compute(std::move(text)), lent);
     }
 
 protected:
@@ -66,16 +65,25 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
 
 private:
+    // Where the old text was and how long it was, when changePluginText
+    // lent it out.
+    struct LentText {
+        const char *data;
+        std::size_t size;
+    };
+
     void useNewDocument();
     void followEdit(long position, int type, long length);
     void applyPendingInsertion();
     std::string textRange(long start, long end) const;
-    bool appendsToLent(const std::string &text) const;
+    std::string takeHeldText();
+    void writeChangedText(std::string text, LentText lent);
+    void writeText(std::string text, std::optional<std::size_t> appendedAt);
     bool pasteWithNul(QClipboard::Mode mode);
     bool copyWithNul();
 
     // The document's text, kept equal to it through the user's edits while
-    // heldCurrent, and not lent out.
+    // heldCurrent; empty while changePluginText has lent it out.
     std::string held;
     bool heldCurrent = true;
     struct Insertion {
@@ -86,9 +94,6 @@ private:
     // While the area itself writes the document, whose changes held does
     // not follow.
     bool writing = false;
-    // The buffer takePluginText handed out, until it comes back.
-    const char *lentData = nullptr;
-    std::size_t lentSize = 0;
 };
 
 } // namespace ui

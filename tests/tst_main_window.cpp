@@ -573,6 +573,10 @@ void tst_MainWindow::textAreaRoundTrip_data()
     for (int line = 0; line < 10; ++line)
         longLines += QByteArray(1 << 20, char('a' + line)) + "\r\n";
     QTest::newRow("10 MB in very long lines") << QByteArray("<plugin>") << longLines;
+    // A large old text is freed on a thread of its own, while the window
+    // goes on, and may still be freeing as the window closes.
+    QTest::newRow("10 MB replaced by 10 MB") << longLines << QByteArray(longLines).replace('a', 'z');
+    QTest::newRow("10 MB cleared") << longLines << QByteArray();
 }
 
 void tst_MainWindow::textAreaRoundTrip()

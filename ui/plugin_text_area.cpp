@@ -10,11 +10,15 @@
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <system_error>
 #include <utility>
 
 namespace ui {
 
 namespace {
+
+// A text this large, together with its held copy, is freed on a thread of its own.
+constexpr std::size_t largeText = 1024 * 1024;
 
 // The least room kept after the text for the fragments a press appends in place.
 constexpr std::size_t fragmentRoom = 64 * 1024;
@@ -67,6 +71,36 @@ PluginTextArea::PluginTextArea(QWidget *parent)
     font.setPointSizeF(9.75);
     font.setWeight(QFont::Normal);
     setFont(font);
+}
+
+// The document and the held text are replaced by empty ones. A large old
+// text is freed on a thread of its own: the kernel takes longer than a frame
+// to take back the pages of many megabytes. Releasing the old document
+// touches that document alone, which no view shows any more, so the message
+// may come from that thread; one text is freed at a time, and the area waits
+// for it before it goes.
+void PluginTextArea::replaceDocumentAndHeld()
+{
+    // Swapped with an empty string: assigning one would keep the memory.
+    std::string oldText;
+    oldText.swap(held);
+    if (std::size_t(SendScintilla(SCI_GETLENGTH)) + oldText.capacity() < largeText) {
+        useNewDocument();
+        return;
+    }
+    const long oldDocument = SendScintilla(SCI_GETDOCPOINTER);
+    SendScintilla(SCI_ADDREFDOCUMENT, 0ul, oldDocument);
+    useNewDocument();
+    if (freeing.valid())
+        freeing.wait();
+    try {
+        freeing = std::async(std::launch::async, [this, oldText = std::move(oldText), oldDocument]() mutable {
+            std::string().swap(oldText);
+            SendScintilla(SCI_RELEASEDOCUMENT, 0ul, oldDocument);
+        });
+    } catch (const std::system_error &) { // no thread to be had: freed here
+        SendScintilla(SCI_RELEASEDOCUMENT, 0ul, oldDocument);
+    }
 }
 
 // A document of its own for every text that replaces the whole text: the old
@@ -194,14 +228,13 @@ void PluginTextArea::writeText(std::string text, std::optional<std::size_t> appe
         SendScintilla(SCI_SETFIRSTVISIBLELINE,
                       std::max(0l, lastLine + 1 - SendScintilla(SCI_LINESONSCREEN)));
     } else {
-        // The old text goes first, both copies of it, so that a load holds
-        // no more than the new text twice.
-        held = {};
         // An assistive client hears of the old text's removal, which a new
         // document would not report.
         if (QAccessible::isActive())
             SendScintilla(SCI_CLEARALL);
-        useNewDocument();
+        // The old text goes first, both copies of it, so that a load holds
+        // no more than the new text twice.
+        replaceDocumentAndHeld();
         SendScintilla(SCI_SETUNDOCOLLECTION, false);
         // A replaced text (a load) gets its room now, so that the first press
         // after it does not copy the whole text to grow the string; and the

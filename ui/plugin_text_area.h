@@ -4,6 +4,7 @@
 
 #include <Qsci/qsciscintilla.h>
 
+#include <future>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -73,6 +74,7 @@ private:
     };
 
     void useNewDocument();
+    void replaceDocumentAndHeld();
     void followEdit(long position, int type, long length);
     void applyPendingInsertion();
     std::string textRange(long start, long end) const;
@@ -94,6 +96,8 @@ private:
     // While the area itself writes the document, whose changes held does
     // not follow.
     bool writing = false;
+    // The freeing of the last large text replaced, under way.
+    std::future<void> freeing;
 };
 
 } // namespace ui

@@ -5,7 +5,10 @@ server: from the Return that chooses Menu > Save As or Load to the last
 repaint of the dialog (X DAMAGE, as tagwright_bench.py measures every
 action), in a folder of 200 plugin files. The first showing of each dialog
 is its own row; later showings alternate Save As and Load. Each dialog is
-closed with Escape. Prints medians in ms and a key=value line.
+closed with Escape. The program starts with settings of its own, as a new
+user's (Qt's dialog keeps its view, folder history and sidebar there), not
+with whatever earlier runs left in the user's. Prints medians in ms and a
+key=value line.
 
 Usage: file_dialog_bench.py BUILD_DIR [REPETITIONS]
 """
@@ -42,6 +45,7 @@ def main():
         for index in range(200):
             with open(os.path.join(work, "plugin %03d.xml" % index), "wb") as f:
                 f.write(b"<plugin></plugin>")
+        os.environ["XDG_CONFIG_HOME"] = os.path.join(work, ".config")
         screen = Screen(display)
         program = Program(os.path.join(build, "app", "tagwright"), display, work)
         screen.ping_window = program.main_window

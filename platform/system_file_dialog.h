@@ -6,32 +6,18 @@
 // filter's extension to a name typed without one.
 #pragma once
 
-#include <QList>
-#include <QString>
+#include "platform/file_dialog.h"
 
 #include <optional>
 
-class QWidget;
-
 namespace platform {
 
-// One entry of a filter list: what the user reads, and the pattern that
-// names are matched against without regard to case.
-struct FileFilter {
-    QString description;
-    QString pattern;
-};
-
-struct SystemDialogResult {
-    QString confirmed; // the path chosen; empty when the user cancelled
-};
-
 // Shows the system's dialog modal over owner, at initialPath (folder and
-// name) when one is given, with the filter at chosenFilter (from 0)
-// selected; returns once it is closed. Nothing where the system has no
-// dialog of its own, or none can be shown on this display: Qt's dialog
-// then stands in.
-std::optional<SystemDialogResult> showSystemFileDialog(QWidget *owner, bool save, const QList<FileFilter> &filters,
-                                                       int chosenFilter, const QString &initialPath);
+// name) when one is given; returns once it is closed, with the path chosen,
+// or an empty one when the user cancelled. Nothing where the system has no
+// dialog of its own, or none can be shown on this display: Qt's dialog then
+// stands in.
+std::optional<QString> showSystemFileDialog(QWidget *owner, FileDialogMode mode, const FileFilter &filter,
+                                            const QString &initialPath);
 
 } // namespace platform

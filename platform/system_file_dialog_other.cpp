@@ -4,8 +4,7 @@
 
 namespace platform {
 
-std::optional<SystemDialogResult> showSystemFileDialog(QWidget *, bool, const QList<FileFilter> &, int,
-                                                       const QString &)
+std::optional<QString> showSystemFileDialog(QWidget *, FileDialogMode, const FileFilter &, const QString &)
 {
     return std::nullopt;
 }

@@ -13,8 +13,6 @@
 #include <windows.h>
 #include <shobjidl.h>
 
-#include <vector>
-
 namespace platform {
 namespace {
 
@@ -66,9 +64,10 @@ private:
 
 } // namespace
 
-std::optional<SystemDialogResult> showSystemFileDialog(QWidget *owner, bool save, const QList<FileFilter> &filters,
-                                                       int chosenFilter, const QString &initialPath)
+std::optional<QString> showSystemFileDialog(QWidget *owner, FileDialogMode mode, const FileFilter &filter,
+                                            const QString &initialPath)
 {
+    const bool save = mode == FileDialogMode::Save;
     // Only windows on the Windows desktop can own a Windows dialog; on
     // Qt's other platforms (offscreen) its own dialog stands in.
     if (QGuiApplication::platformName() != QLatin1String("windows"))
@@ -85,13 +84,8 @@ std::optional<SystemDialogResult> showSystemFileDialog(QWidget *owner, bool save
     if (SUCCEEDED(dialog->GetOptions(&options)))
         dialog->SetOptions(options | FOS_FORCEFILESYSTEM | FOS_NOCHANGEDIR);
 
-    std::vector<COMDLG_FILTERSPEC> specs;
-    for (const FileFilter &filter : filters)
-        specs.push_back({wide(filter.description), wide(filter.pattern)});
-    if (!specs.empty()) {
-        dialog->SetFileTypes(UINT(specs.size()), specs.data());
-        dialog->SetFileTypeIndex(UINT(chosenFilter + 1)); // counted from 1
-    }
+    const COMDLG_FILTERSPEC type{wide(filter.description), wide(filter.pattern)};
+    dialog->SetFileTypes(1, &type);
 
     if (!initialPath.isEmpty()) {
         const QFileInfo file(initialPath);
@@ -107,16 +101,16 @@ std::optional<SystemDialogResult> showSystemFileDialog(QWidget *owner, bool save
     const HWND ownerWindow = owner ? reinterpret_cast<HWND>(owner->window()->winId()) : nullptr;
     const HRESULT shown = dialog->Show(ownerWindow);
     if (shown == HRESULT_FROM_WIN32(ERROR_CANCELLED))
-        return SystemDialogResult{};
+        return QString();
     if (FAILED(shown)) // never shown: Qt's dialog stands in
         return std::nullopt;
     ComReference<IShellItem> chosen;
     wchar_t *path = nullptr;
     if (FAILED(dialog->GetResult(chosen.receive())) || FAILED(chosen->GetDisplayName(SIGDN_FILESYSPATH, &path)))
-        return SystemDialogResult{};
+        return QString();
     const QString confirmed = QDir::fromNativeSeparators(QString::fromWCharArray(path));
     CoTaskMemFree(path);
-    return SystemDialogResult{confirmed};
+    return confirmed;
 }
 
 } // namespace platform

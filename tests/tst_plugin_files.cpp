@@ -224,6 +224,7 @@ private slots:
     void cancelAndMissingFileChangeNothing();
     void failedSaveLeavesTheFileWhole_data();
     void failedSaveLeavesTheFileWhole();
+    void dialogOpensAtTheLastConfirmedFile_data();
     void dialogOpensAtTheLastConfirmedFile();
     void saveKeepsWhatTheFileIs_data();
     void saveKeepsWhatTheFileIs();
@@ -558,13 +559,24 @@ void tst_PluginFiles::failedSaveLeavesTheFileWhole()
     QCOMPARE(main->windowTitle(), "Tagwright - " + QFileInfo(elsewhere).fileName());
 }
 
-// Either dialog opens at the file last confirmed in either, not where a
-// cancelled one was left, and no window of a closed dialog stays behind.
+void tst_PluginFiles::dialogOpensAtTheLastConfirmedFile_data()
+{
+    QTest::addColumn<bool>("saved"); // a file confirmed first
+    QTest::newRow("after a Save As") << true;
+    QTest::newRow("before any file is confirmed") << false;
+}
+
+// Either dialog opens at the file last confirmed in either (before any, in
+// the folder the first one opened in), not where a cancelled one was left,
+// and no window of a closed dialog stays behind.
 void tst_PluginFiles::dialogOpensAtTheLastConfirmedFile()
 {
+    QFETCH(bool, saved);
     const QString path = folder.filePath("last confirmed.xml");
-    main->setPluginText("x");
-    saveAs(path);
+    if (saved) {
+        main->setPluginText("x");
+        saveAs(path);
+    }
 
     QTemporaryDir elsewhere;
     QStringList openedAt;
@@ -579,7 +591,10 @@ void tst_PluginFiles::dialogOpensAtTheLastConfirmedFile()
     test::whenShown<QFileDialog>(lookAndLeave);
     test::chooseMenuItem(main, "mnu", "mnuSave");
 
-    const QString expected = QFileInfo(folder.path()).absoluteFilePath() + " | last confirmed.xml";
+    QCOMPARE(openedAt.size(), 2);
+    const QString expected = saved ? QFileInfo(folder.path()).absoluteFilePath() + " | last confirmed.xml"
+                                   : openedAt[0];
+    QVERIFY2(!expected.startsWith(QFileInfo(elsewhere.path()).absoluteFilePath()), qPrintable(expected));
     QCOMPARE(openedAt, (QStringList{expected, expected}));
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     for (QWidget *window : QApplication::topLevelWidgets())

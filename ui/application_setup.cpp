@@ -5,6 +5,7 @@
 #include "ui/application_identity.h"
 #include "ui/design_fonts.h"
 #include "ui/keyboard_conventions.h"
+#include "ui/shared_icons_style.h"
 #include "ui/whole_edges_style.h"
 
 namespace ui {
@@ -13,6 +14,7 @@ void setUpApplication()
 {
     // First: a change of style sets the fonts back to the system's.
     keepEdgesWhole();
+    shareStandardIcons();
     installApplicationIdentity();
     installDesignFonts();
     installAccessibility();

@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/design_fonts.h"
 
+#include "platform/application_font.h"
+
 #include <QApplication>
 #include <QFont>
 #include <QFontDatabase>
@@ -19,16 +21,7 @@ void installDesignFonts()
     // The places and sizes of the forms are made for this face and size;
     // a larger default font would cut captions off.
     QFont font(QStringLiteral("MS Sans Serif"), 8);
-#ifdef Q_OS_WIN
-    // Windows has "MS Sans Serif" as a bitmap font only, and Qt draws a
-    // bitmap font at a size one step too large (it files each size by its
-    // cell height, leading included, then asks for that as the letter
-    // height): 8 points come out as 10, and at 120 DPI larger again. Its
-    // outline successor "Microsoft Sans Serif", made to the same shapes and
-    // widths and on every Windows, scales to any DPI. A control's own font
-    // takes this from the application's.
-    font.setStyleStrategy(QFont::ForceOutline);
-#endif
+    platform::drawAtItsSize(font);
     QApplication::setFont(font);
 }
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/main/companion_program.h"
 
+#include "platform/desktop_calculators.h"
 #include "platform/program_start.h"
 #include "ui/message_box.h"
 
@@ -9,6 +10,8 @@
 #include <QStandardPaths>
 #include <QStringList>
 #include <QWidget>
+
+#include <span>
 
 namespace ui {
 
@@ -25,9 +28,11 @@ void launchCompanion(QWidget *window, const CompanionProgram &program, const QSt
     if (!failure)
         return;
     QString reason = failure->reason;
-    if (failure->nothingThere && !program.standIns.empty()) {
+    const std::span<const char *const> standIns
+        = program.desktopStandIns ? platform::desktopCalculators() : std::span<const char *const>();
+    if (failure->nothingThere && !standIns.empty()) {
         QStringList names;
-        for (const char *standIn : program.standIns) {
+        for (const char *standIn : standIns) {
             const QString found = QStandardPaths::findExecutable(QString::fromUtf8(standIn));
             if (!found.isEmpty() && !platform::startProgram({}, found))
                 return;

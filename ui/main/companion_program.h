@@ -5,32 +5,21 @@
 #include <QString>
 
 #include <array>
-#include <span>
 
 class QWidget;
 
 namespace ui {
-
-// Started in the calculator's place where its Windows path holds nothing, as
-// on a desktop with no Windows calculator: the first found on PATH. Windows
-// itself has none of them, so there a missing calculator is only reported.
-#ifdef Q_OS_WIN
-inline constexpr std::array<const char *, 0> desktopCalculators = {};
-#else
-inline constexpr std::array<const char *, 6> desktopCalculators = {
-    "gnome-calculator", "kcalc", "mate-calc", "galculator", "qalculate-gtk", "xcalc"};
-#endif
 
 struct CompanionProgram {
     const char *button;      // the launch button's object name
     const char *name;        // as the user is told about it
     const char *path;        // absolute, or relative to the application folder
     bool inApplicationFolder;
-    std::span<const char *const> standIns = {}; // programs on PATH that may stand in
+    bool desktopStandIns = false; // a desktop's calculators may stand in (platform::desktopCalculators)
 };
 
 inline constexpr std::array<CompanionProgram, 5> companionPrograms = {{
-    {"cmd2", "The calculator", "C:\\WINDOWS\\system32\\calc.exe", false, desktopCalculators},
+    {"cmd2", "The calculator", "C:\\WINDOWS\\system32\\calc.exe", false, true},
     {"cmd3", "Geurilla", "\\geurilla\\guerilla.exe", true},
     {"Command1", "ORX", "\\orx\\Orexar.exe", true},
     {"Command2", "ZEV", "\\zev\\ZEV.exe", true},

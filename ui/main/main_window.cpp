@@ -6,7 +6,6 @@
 #include "core/plugin_text.h"
 #include "platform/ansi_text_file.h"
 #include "platform/program_start.h"
-#include "platform/window_activation.h"
 #include "ui/accessibility.h"
 #include "ui/design_fonts.h"
 #include "ui/editors/bitmask_window.h"
@@ -26,6 +25,7 @@
 
 #include <QApplication>
 #include <QDir>
+#include <QFileInfo>
 #include <QGlyphRun>
 #include <QLineEdit>
 #include <QMenuBar>
@@ -50,15 +50,9 @@ void showOnClick(QRadioButton *option, QObject *context, Arguments... arguments)
                      [arguments...] { ui::showWindow<Window>(arguments...); });
 }
 
-// The file dialogs' settings, as the program has always set them. The
-// patterns differ only in letter case, which matching ignores, so both
-// dialogs list the same files.
-constexpr QLatin1StringView saveFilterList("XML Files (*.xml)|*xml|");
-constexpr QLatin1StringView loadFilterList("XML Files (*.xml)|*Xml|");
-// The filter numbers lie past the one-entry lists; the dialogs select that
-// one entry, so the numbers change nothing and stay as they were.
-constexpr qint16 saveFilterIndex = 12;
-constexpr qint16 loadFilterIndex = 9;
+// The one kind of file that the file dialogs list: every name ending in
+// "xml", of any case.
+const platform::FileFilter pluginFiles{QStringLiteral("XML Files (*.xml)"), QStringLiteral("*xml")};
 
 // Whether a font of the system draws the character in the font's text:
 // Qt falls back to other fonts for what the font lacks, and draws glyph 0,
@@ -185,33 +179,29 @@ void MainWindow::showAbout()
     ui::showWindow<AboutWindow>();
 }
 
-// Both file commands set up the shared dialog the same way; a cancel counts
-// as a failure and ends the command.
-bool MainWindow::choosePluginFile(const QString &filter, qint16 filterIndex,
-                               bool (platform::CommonDialog::*show)())
+// A cancelled dialog ends the command: nothing is chosen.
+QString MainWindow::choosePluginFile(platform::FileDialogMode mode)
 {
-    cdbWordProc.setCancelError(true);
-    cdbWordProc.setFilter(filter);
-    cdbWordProc.setFilterIndex(filterIndex);
-    const bool chosen = (cdbWordProc.*show)();
-    platform::activateAgain(this);
-    return chosen;
+    const QString path = platform::chooseFile(this, mode, pluginFiles, lastConfirmedFile);
+    if (!path.isEmpty())
+        lastConfirmedFile = path;
+    return path;
 }
 
 // A failed save leaves the file as it was, keeps the title, and says so. A
 // save that had to write characters as "?" names them once it is done.
 void MainWindow::saveAs()
 {
-    if (!choosePluginFile(saveFilterList, saveFilterIndex, &platform::CommonDialog::showSave))
+    const QString path = choosePluginFile(platform::FileDialogMode::Save);
+    if (path.isEmpty())
         return;
-    const QString path = cdbWordProc.fileName();
     const platform::AnsiTextWrite written = platform::writeAnsiTextFile(path, ui->txtWordProc->textView());
     if (written.failure) {
         ui::showWarning(this, tr("The plugin was not saved to %1.\n\n%2")
                                     .arg(QDir::toNativeSeparators(path), *written.failure));
         return;
     }
-    showFileInTitle(cdbWordProc.fileTitle());
+    showFileInTitle(QFileInfo(path).fileName());
     if (const platform::UnstoredCharacters &unstored = written.unstored; unstored.count > 0) {
         const QString count = unstored.count == 1
             ? tr("1 of its characters is not in the file's code page and was")
@@ -227,14 +217,14 @@ void MainWindow::saveAs()
 // taken too, and the user told so at once.
 void MainWindow::load()
 {
-    if (!choosePluginFile(loadFilterList, loadFilterIndex, &platform::CommonDialog::showOpen))
+    const QString path = choosePluginFile(platform::FileDialogMode::Open);
+    if (path.isEmpty())
         return;
-    const QString path = cdbWordProc.fileName();
     std::optional<platform::AnsiTextRead> read = platform::readAnsiTextFile(path, &PluginTextArea::fragmentRoomFor);
     if (!read)
         return;
     setPluginText(std::move(read->text));
-    showFileInTitle(cdbWordProc.fileTitle());
+    showFileInTitle(QFileInfo(path).fileName());
     if (const std::optional<std::size_t> offset = read->firstUnkeptByte) {
         ui::showWarning(this, tr("The plugin was loaded from %1, but not all of its bytes are characters of the "
                                  "system's code page (%2): Save As would write other bytes from offset %3 (0x%4) on.")

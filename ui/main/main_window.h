@@ -3,7 +3,7 @@
 // options, the file menu and the companion program buttons.
 #pragma once
 
-#include "platform/common_dialog.h"
+#include "platform/file_dialog.h"
 
 #include <QMainWindow>
 
@@ -46,12 +46,11 @@ private:
     void showAbout();
     void saveAs();
     void load();
-    bool choosePluginFile(const QString &filter, qint16 filterIndex,
-                          bool (platform::CommonDialog::*show)());
+    QString choosePluginFile(platform::FileDialogMode mode);
     void showFileInTitle(const QString &fileTitle);
 
     std::unique_ptr<Ui::MainForm> ui;
-    platform::CommonDialog cdbWordProc{this};
+    QString lastConfirmedFile; // where the next file dialog opens
 };
 
 } // namespace ui

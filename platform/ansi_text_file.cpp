@@ -4,22 +4,12 @@
 #include "platform/ansi_text_file_system.h"
 #include "platform/large_pages.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
 #include <algorithm>
 
 namespace platform {
-
-namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("platform", text);
-}
-
-} // namespace
 
 std::optional<AnsiTextRead> readAnsiTextFile(const QString &path, std::size_t (*spare)(std::size_t length))
 {
@@ -76,7 +66,9 @@ AnsiTextWrite writeAnsiTextFile(const QString &path, std::string_view text)
     const bool ascii = isAscii(text);
     std::optional<AnsiBytes> converted = ascii ? AnsiBytes{} : toAnsiBytes(text);
     if (!converted)
-        return {tr("The system could not convert the text to its code page (%1).").arg(ansiCodePage()), {}};
+        return {AnsiTextFile::tr("The system could not convert the text to its code page (%1).")
+                    .arg(ansiCodePage()),
+                {}};
     const std::string_view bytes = ascii ? text : std::string_view(converted->bytes);
     if (std::optional<QString> failure = saveSystemFile(path, bytes))
         return {failure, {}};

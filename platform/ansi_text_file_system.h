@@ -3,12 +3,18 @@
 // Windows, ansi_text_file_unix.cpp elsewhere, whichever the build takes.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 #include <optional>
 #include <string_view>
 
 namespace platform {
+
+// The context that the messages of a load or a save are translated in.
+class AnsiTextFile {
+    Q_DECLARE_TR_FUNCTIONS(AnsiTextFile)
+};
 
 // Why the file at path is refused before its text is converted: on Windows
 // anything but a regular file, and a read-only file (one that no one may

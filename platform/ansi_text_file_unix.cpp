@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/ansi_text_file_system.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QRandomGenerator>
@@ -24,11 +23,6 @@
 namespace platform {
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("platform", text);
-}
 
 // The system's words for an error: "Permission denied", "File name too long".
 QString cause(int error)
@@ -79,7 +73,7 @@ bool writeAll(int fd, std::string_view bytes)
 std::optional<QString> writeWhole(int fd, std::string_view bytes)
 {
     if (!writeAll(fd, bytes) || ::ftruncate(fd, off_t(bytes.size())) != 0 || ::fsync(fd) != 0)
-        return tr("The file could not be written (%1).").arg(cause(errno));
+        return AnsiTextFile::tr("The file could not be written (%1).").arg(cause(errno));
     return std::nullopt;
 }
 
@@ -298,12 +292,12 @@ Attempt replace(int folder, const QByteArray &name, const QByteArray &target, co
     if (!file) {
         if (old) // the folder takes no new file
             return {std::nullopt, true};
-        return {tr("The file cannot be made in its folder (%1).").arg(cause(errno))};
+        return {AnsiTextFile::tr("The file cannot be made in its folder (%1).").arg(cause(errno))};
     }
     if (!writeAll(file.get(), bytes)) {
         const int error = errno;
         file.discard();
-        return {tr("The file could not be written (%1).").arg(cause(error))};
+        return {AnsiTextFile::tr("The file could not be written (%1).").arg(cause(error))};
     }
     if (old && !keepIdentity(file.get(), target, *old)) {
         file.discard();
@@ -312,14 +306,14 @@ Attempt replace(int folder, const QByteArray &name, const QByteArray &target, co
     if (::fsync(file.get()) != 0) {
         const int error = errno;
         file.discard();
-        return {tr("The file could not be written (%1).").arg(cause(error))};
+        return {AnsiTextFile::tr("The file could not be written (%1).").arg(cause(error))};
     }
     if (!file.link() || ::renameat(folder, file.name().constData(), folder, name.constData()) != 0) {
         const int error = errno;
         file.discard();
         if (old)
             return {std::nullopt, true};
-        return {tr("The file cannot be made in its folder (%1).").arg(cause(error))};
+        return {AnsiTextFile::tr("The file cannot be made in its folder (%1).").arg(cause(error))};
     }
     syncFolder(folder);
     return {};
@@ -400,18 +394,20 @@ std::optional<QString> overwrite(int folder, const QByteArray &folderPath, const
 {
     const Descriptor file(::openat(folder, name.constData(), O_RDWR | O_CLOEXEC));
     if (!file)
-        return tr("The file cannot be opened for writing (%1).").arg(cause(errno));
+        return AnsiTextFile::tr("The file cannot be opened for writing (%1).").arg(cause(errno));
     std::string before;
     if (!readAll(file.get(), before))
-        return tr("The file cannot be read (%1).").arg(cause(errno));
+        return AnsiTextFile::tr("The file cannot be read (%1).").arg(cause(errno));
     Backup backup;
     if (!backup.make(folder, folderPath, name, before, old.st_uid))
-        return tr("It would be written in place, and no copy of its old content can be kept meanwhile (%1).")
+        return AnsiTextFile::tr(
+                   "It would be written in place, and no copy of its old content can be kept meanwhile (%1).")
             .arg(cause(errno));
     const std::optional<QString> failure = writeWhole(file.get(), bytes);
     if (failure && writeWhole(file.get(), before))
         return *failure + QLatin1Char('\n')
-            + tr("The file could not be put back as it was; its old content is in %1.").arg(backup.place());
+            + AnsiTextFile::tr("The file could not be put back as it was; its old content is in %1.")
+                  .arg(backup.place());
     backup.remove();
     return failure;
 }
@@ -436,10 +432,10 @@ std::optional<QString> saveSystemFile(const QString &path, std::string_view byte
         if (!real) {
             // A link to no file yet: the new file is made through it.
             if (errno != ENOENT)
-                return tr("The link cannot be followed (%1).").arg(cause(errno));
+                return AnsiTextFile::tr("The link cannot be followed (%1).").arg(cause(errno));
             const Descriptor made(::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
             if (!made)
-                return tr("The file cannot be made (%1).").arg(cause(errno));
+                return AnsiTextFile::tr("The file cannot be made (%1).").arg(cause(errno));
             return writeWhole(made.get(), bytes);
         }
         target = real;
@@ -453,22 +449,22 @@ std::optional<QString> saveSystemFile(const QString &path, std::string_view byte
     const QByteArray name = target.mid(slash + 1);
     const Descriptor folder(::open(folderPath.constData(), O_PATH | O_DIRECTORY | O_CLOEXEC));
     if (!folder)
-        return tr("Its folder cannot be opened (%1).").arg(cause(errno));
+        return AnsiTextFile::tr("Its folder cannot be opened (%1).").arg(cause(errno));
 
     struct stat old {};
     if (::fstatat(folder.get(), name.constData(), &old, 0) != 0) {
         if (errno != ENOENT)
-            return tr("The file cannot be opened (%1).").arg(cause(errno));
+            return AnsiTextFile::tr("The file cannot be opened (%1).").arg(cause(errno));
         return replace(folder.get(), name, target, nullptr, bytes).failure;
     }
     if (!S_ISREG(old.st_mode))
-        return tr("It is a folder, a device or a pipe, not a file.");
+        return AnsiTextFile::tr("It is a folder, a device or a pipe, not a file.");
     // Root may write any file, but one that no one may write is read-only
     // for root too.
     if (!(old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
-        return tr("The file is read-only.");
+        return AnsiTextFile::tr("The file is read-only.");
     if (::faccessat(folder.get(), name.constData(), W_OK, AT_EACCESS) != 0)
-        return tr("The file cannot be written (%1).").arg(cause(errno));
+        return AnsiTextFile::tr("The file cannot be written (%1).").arg(cause(errno));
 
     // Another name for the same file would keep the old content.
     if (old.st_nlink <= 1) {

@@ -2,7 +2,6 @@
 // Windows: a plugin file replaced as Windows' own programs replace a file.
 #include "platform/ansi_text_file_system.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -17,11 +16,6 @@
 namespace platform {
 
 namespace {
-
-QString tr(const char *text)
-{
-    return QCoreApplication::translate("platform", text);
-}
 
 // Writes bytes from the start of the file and ends the file after them;
 // succeeds once they are all on the disk. The file is unbuffered, so that a
@@ -60,7 +54,7 @@ std::optional<QString> overwrite(const QString &path, std::string_view bytes)
         return file.errorString();
     const std::optional<QString> failure = writeWhole(file, bytes);
     if (failure && writeWhole(file, std::string_view(old.constData(), std::size_t(old.size()))))
-        return *failure + QLatin1Char('\n') + tr("The file could not be put back as it was.");
+        return *failure + QLatin1Char('\n') + AnsiTextFile::tr("The file could not be put back as it was.");
     return failure;
 }
 
@@ -143,13 +137,13 @@ std::optional<QString> refusedFile(const QString &path)
 {
     const QFileInfo existing(path);
     if (existing.exists() && !existing.isFile())
-        return tr("It is a folder, a device or a pipe, not a file.");
+        return AnsiTextFile::tr("It is a folder, a device or a pipe, not a file.");
     // The one read-only check for both ways of writing. QSaveFile asks only
     // whether the user may write, which root always may; a file that no one
     // may write is read-only for root too.
     constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
     if (existing.exists() && (!existing.isWritable() || !(existing.permissions() & anyWrite)))
-        return tr("The file is read-only.");
+        return AnsiTextFile::tr("The file is read-only.");
     return std::nullopt;
 }
 
@@ -203,7 +197,8 @@ std::optional<QString> saveSystemFile(const QString &path, std::string_view byte
         error == ERROR_UNABLE_TO_MOVE_REPLACEMENT_2 && !::MoveFileExW(backup.c_str(), to.c_str(), 0)) {
         aside.keep();
         return qt_error_string(int(error)) + QLatin1Char('\n')
-            + tr("The file as it was is now %1.").arg(QDir::toNativeSeparators(aside.file.fileName()));
+            + AnsiTextFile::tr("The file as it was is now %1.")
+                  .arg(QDir::toNativeSeparators(aside.file.fileName()));
     }
     return overwrite(path, bytes);
 }

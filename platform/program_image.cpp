@@ -1,7 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/program_image.h"
 
-#include <QCoreApplication>
 #include <QFile>
 #include <QtEndian>
 
@@ -76,7 +75,7 @@ bool isWindows32BitProgram(const QString &file)
 
 QString notAProgram()
 {
-    return QCoreApplication::translate("platform", "The file is not a program, or may not be run.");
+    return ProgramStart::tr("The file is not a program, or may not be run.");
 }
 
 } // namespace platform

@@ -3,9 +3,15 @@
 // program, and whether it needs 32-bit x86 Windows.
 #pragma once
 
+#include <QCoreApplication>
 #include <QString>
 
 namespace platform {
+
+// The context that the messages of a failed start are translated in.
+class ProgramStart {
+    Q_DECLARE_TR_FUNCTIONS(ProgramStart)
+};
 
 // Whether file is a Windows program: it begins with "MZ".
 bool isWindowsExecutable(const QString &file);

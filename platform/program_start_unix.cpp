@@ -20,8 +20,6 @@
 namespace platform {
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("platform", text); }
-
 const QRegularExpression &windowsDrivePath()
 {
     static const QRegularExpression pattern(QStringLiteral("^([A-Za-z]):[\\\\/](.*)$"));
@@ -77,25 +75,25 @@ QString notAFile(const QString &file, bool &nothingThere)
     if (::stat(QFile::encodeName(file).constData(), &status) != 0) {
         const QFileInfo link(file);
         if (link.isSymLink())
-            return tr("This is a symbolic link to %1, which does not exist.")
+            return ProgramStart::tr("This is a symbolic link to %1, which does not exist.")
                 .arg(link.symLinkTarget());
         nothingThere = true;
-        return tr("There is no file at this path.");
+        return ProgramStart::tr("There is no file at this path.");
     }
     if (S_ISREG(status.st_mode))
         return {};
     if (S_ISDIR(status.st_mode))
-        return tr("This is a folder, not a program.");
+        return ProgramStart::tr("This is a folder, not a program.");
     if (S_ISFIFO(status.st_mode))
-        return tr("This is a named pipe (FIFO), not a program.");
+        return ProgramStart::tr("This is a named pipe (FIFO), not a program.");
     if (S_ISSOCK(status.st_mode))
-        return tr("This is a socket, not a program.");
-    return tr("This is a device, not a program.");
+        return ProgramStart::tr("This is a socket, not a program.");
+    return ProgramStart::tr("This is a device, not a program.");
 }
 
 QString noWine()
 {
-    return tr("Wine, which runs Windows programs here, is not installed (no \"wine\" on PATH).");
+    return ProgramStart::tr("Wine, which runs Windows programs here, is not installed (no \"wine\" on PATH).");
 }
 
 QString inWinePrefix(const QString &windowsPath)
@@ -116,10 +114,10 @@ bool wineRuns32BitPrograms()
 Resolution throughWine(const QString &wine, const QString &file, const QString &argument, StartFailure failure)
 {
     if (isWindows32BitProgram(file) && !wineRuns32BitPrograms()) {
-        failure.reason = tr("This is a 32-bit Windows program, and Wine here runs only 64-bit ones: "
-                            "its prefix %1 has no 32-bit Windows system. "
-                            "On Debian, the package wine32 (for i386) adds one; a prefix made "
-                            "before it is brought up to date by \"wineboot -u\".")
+        failure.reason = ProgramStart::tr("This is a 32-bit Windows program, and Wine here runs only 64-bit ones: "
+                                          "its prefix %1 has no 32-bit Windows system. "
+                                          "On Debian, the package wine32 (for i386) adds one; a prefix made "
+                                          "before it is brought up to date by \"wineboot -u\".")
                              .arg(winePrefix());
         return {std::nullopt, failure};
     }
@@ -168,7 +166,7 @@ Resolution resolveLaunch(const QString &folder, const QString &path)
         return result;
     if (isWindowsExecutable(file)) {
         if (wine.isEmpty())
-            failure.reason = tr("This is a Windows program. ") + noWine();
+            failure.reason = ProgramStart::tr("This is a Windows program. ") + noWine();
         else
             return throughWine(wine, file, file, failure);
         return result;

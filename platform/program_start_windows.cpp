@@ -18,8 +18,6 @@
 namespace platform {
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("platform", text); }
-
 // 64-bit Windows runs 32-bit programs through its WOW64 layer, whose own
 // ntdll.dll lies in the WOW64 system folder. A Windows without the layer
 // has no such folder, or no such file in it. (This program is 64-bit.)
@@ -42,7 +40,8 @@ std::optional<StartFailure> startProgram(const QString &folder, const QString &p
 {
     const QString file = folder + path;
     if (!QFileInfo(file).isFile())
-        return StartFailure{file, tr("There is no file at this path."), {}, !QFileInfo::exists(file)};
+        return StartFailure{file, ProgramStart::tr("There is no file at this path."), {},
+                            !QFileInfo::exists(file)};
     // Windows itself would say only that the process failed to start.
     if (!isWindowsExecutable(file))
         return StartFailure{file, notAProgram(), {}, false};
@@ -50,7 +49,9 @@ std::optional<StartFailure> startProgram(const QString &folder, const QString &p
     // with nothing said; a Windows without WOW64 gives a bare error.
     if (isWindows32BitProgram(file) && !runs32BitPrograms())
         return StartFailure{
-            file, tr("This is a 32-bit Windows program, and this Windows has no 32-bit subsystem (WOW64) to run it."),
+            file,
+            ProgramStart::tr(
+                "This is a 32-bit Windows program, and this Windows has no 32-bit subsystem (WOW64) to run it."),
             {}, false};
     // CreateProcessW itself, not QProcess, which hands the new program our
     // standard handles, lets it inherit every inheritable handle of ours and
@@ -83,7 +84,8 @@ std::optional<StartFailure> startProgram(const QString &folder, const QString &p
         if (ShellExecuteExW(&elevated))
             return std::nullopt;
         if (GetLastError() == ERROR_CANCELLED)
-            return StartFailure{file, tr("Starting it as an administrator was cancelled."), {}, false};
+            return StartFailure{file, ProgramStart::tr("Starting it as an administrator was cancelled."), {},
+                                false};
         return StartFailure{file, qt_error_string(int(GetLastError())), {}, false};
     }
     if (error == ERROR_BAD_EXE_FORMAT)

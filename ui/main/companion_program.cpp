@@ -17,7 +17,10 @@ namespace ui {
 
 namespace {
 
-QString tr(const char *text) { return QCoreApplication::translate("launcher", text); }
+// The context that the launcher's messages are translated in.
+class CompanionLaunch {
+    Q_DECLARE_TR_FUNCTIONS(CompanionLaunch)
+};
 
 } // namespace
 
@@ -39,13 +42,13 @@ void launchCompanion(QWidget *window, const CompanionProgram &program, const QSt
             names << QString::fromUtf8(standIn);
         }
         reason += QStringLiteral("\n\n")
-            + tr("No program could be started in its place either (looked for on PATH: %1).")
+            + CompanionLaunch::tr("No program could be started in its place either (looked for on PATH: %1).")
                   .arg(names.join(QStringLiteral(", ")));
     }
     QString where = QDir::toNativeSeparators(failure->lookedAt);
     if (!failure->wineLocation.isEmpty())
-        where += tr("\n(for Wine: %1)").arg(failure->wineLocation);
-    ui::showWarning(window, tr("%1 could not be started.\n\nIt was looked for at:\n%2\n\n%3")
+        where += CompanionLaunch::tr("\n(for Wine: %1)").arg(failure->wineLocation);
+    ui::showWarning(window, CompanionLaunch::tr("%1 could not be started.\n\nIt was looked for at:\n%2\n\n%3")
                                     .arg(QString::fromUtf8(program.name), where, reason));
 }
 

@@ -7,7 +7,9 @@ set -eu
 
 # What each package is for. The tests, the bench and the scripts in tools/ call
 # no program that is not listed here or by the script that calls it.
-#   build:  cmake, ninja-build, g++, qt6-base-dev, libqscintilla2-qt6-dev, libgl-dev
+#   build:  cmake, ninja-build, g++, qt6-base-dev, libqscintilla2-qt6-dev, libgl-dev,
+#           qt6-l10n-tools (lrelease: the English plural forms; lupdate: the
+#           translations test, tests/check_translations.sh)
 #   fonts the windows are drawn with:  fonts-liberation, fonts-liberation2
 #   fonts for characters the code page lacks, which a save names (CJK, emoji and
 #           symbols; Liberation has Latin, Greek and Cyrillic): fonts-droid-fallback,
@@ -34,8 +36,9 @@ set -eu
 #   tools/bench.sh: linux-perf (perf, for --profile); with --peers geany (geany) and
 #           featherpad (featherpad), the peers it is measured against
 #   tools/render-icons.sh: librsvg2-bin (rsvg-convert)
-packages="cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgl-dev fonts-liberation
-          fonts-liberation2 fonts-droid-fallback fonts-symbola xvfb xdotool python3-xlib openbox tint2
+packages="cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgl-dev qt6-l10n-tools
+          fonts-liberation fonts-liberation2 fonts-droid-fallback fonts-symbola xvfb xdotool python3-xlib
+          openbox tint2
           imagemagick lintian appstream desktop-file-utils dpkg-dev at-spi2-core python3-pyatspi
           dbus-daemon orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng procps acl
           e2fsprogs $*"

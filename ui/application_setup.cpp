@@ -8,7 +8,24 @@
 #include "ui/shared_icons_style.h"
 #include "ui/whole_edges_style.h"
 
+#include <QCoreApplication>
+#include <QTranslator>
+
 namespace ui {
+
+namespace {
+
+// The English forms of the messages that name a count ("1 line", "2 lines"),
+// which their source texts hold one of only. A translation installed after
+// it is looked in first.
+void installEnglishPlurals()
+{
+    auto *english = new QTranslator(QCoreApplication::instance());
+    if (english->load(QStringLiteral(":/translations/tagwright_en.qm")))
+        QCoreApplication::installTranslator(english);
+}
+
+} // namespace
 
 void setUpApplication()
 {
@@ -19,6 +36,7 @@ void setUpApplication()
     installDesignFonts();
     installAccessibility();
     installKeyboardConventions();
+    installEnglishPlurals();
 }
 
 } // namespace ui

@@ -5,7 +5,8 @@ namespace ui {
 
 // Everything the program sets once for all its windows: the icon and desktop
 // entry, the design fonts, the style, how the windows appear to assistive technology,
-// and the keys every window answers. Called at start-up, after the application object is made and
+// the keys every window answers, and the English forms of the messages that
+// name a count. Called at start-up, after the application object is made and
 // before any window is created.
 void setUpApplication();
 

@@ -46,16 +46,14 @@ QString appendedMessage(std::string_view fragment)
     else if (fragment.empty())
         return QCoreApplication::translate("ui", "Appended nothing");
     const Lines lines = countLines(fragment);
-    return (lines.count == 1 ? QCoreApplication::translate("ui", "Appended 1 line: %1")
-                             : QCoreApplication::translate("ui", "Appended %1 lines: %2").arg(lines.count))
+    return QCoreApplication::translate("ui", "Appended %n line(s): %1", nullptr, lines.count)
         .arg(shown(lines.firstShown));
 }
 
 QString newTextMessage(std::string_view text)
 {
     const Lines lines = countLines(text);
-    return (lines.count == 1 ? QCoreApplication::translate("ui", "New plugin text, 1 line: %1")
-                             : QCoreApplication::translate("ui", "New plugin text, %1 lines: %2").arg(lines.count))
+    return QCoreApplication::translate("ui", "New plugin text, %n line(s): %1", nullptr, lines.count)
         .arg(shown(lines.firstShown));
 }
 

@@ -203,9 +203,9 @@ void MainWindow::saveAs()
     }
     showFileInTitle(QFileInfo(path).fileName());
     if (const platform::UnstoredCharacters &unstored = written.unstored; unstored.count > 0) {
-        const QString count = unstored.count == 1
-            ? tr("1 of its characters is not in the file's code page and was")
-            : tr("%1 of its characters are not in the file's code page and were").arg(unstored.count);
+        // The count fits an int: a Scintilla document holds under 2 GiB of text.
+        const QString count =
+            tr("%n of its characters are not in the file's code page and were", nullptr, int(unstored.count));
         const QString which = describe(unstored.first) + (unstored.more ? QStringLiteral(", ...") : QString());
         ui::showWarning(this, tr("The plugin was saved to %1, but %2 saved as \"?\":\n\n%3")
                                     .arg(QDir::toNativeSeparators(path), count, which));

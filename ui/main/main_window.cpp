@@ -104,7 +104,7 @@ MainWindow::MainWindow(QWidget *parent)
 
     // The tag chooser starts with no code chosen, showing its prompt, and
     // takes what is typed exactly: no completion, no additions to the list.
-    ui->Combo1->setEditText(QStringLiteral("Choose Tag"));
+    ui->Combo1->setEditText(tr("Choose Tag"));
     ui->Combo1->setCompleter(nullptr);
     ui::announceByName(ui->Combo1);
     // Like the forms' boxes, it takes text of any length: Qt's default limit
@@ -169,7 +169,7 @@ void MainWindow::endPlugin()
 void MainWindow::clearPlugin()
 {
     setPluginText({});
-    showFileInTitle(QStringLiteral("Untitled"));
+    showFileInTitle(tr("Untitled"));
     ui::announce(tr("Plugin text cleared. %1").arg(windowTitle()));
 }
 
@@ -237,7 +237,7 @@ void MainWindow::load()
 
 void MainWindow::showFileInTitle(const QString &fileTitle)
 {
-    setWindowTitle(QStringLiteral("Tagwright - ") + fileTitle);
+    setWindowTitle(tr("Tagwright - %1").arg(fileTitle));
 }
 
 } // namespace ui

@@ -1,7 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// The system's part in giving every window of the program a normal caption
-// and no taskbar button: on Windows one hidden native window owns them all,
-// elsewhere they are Qt tool windows. And the workarounds that the Windows
+// The system's part in giving every window of the program a normal caption:
+// on Windows one hidden native window owns them all, which also keeps them
+// off the taskbar; elsewhere they are Qt tool windows, which a taskbar still
+// lists (on X11 they ask for no such thing). And the workarounds that the Windows
 // program needs under Wine, for what the X window manager does to its
 // windows.
 #pragma once

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Systems other than Windows: the windows are Qt tool windows, which keep
-// off the taskbar by themselves, and Wine runs only the Windows program.
+// Systems other than Windows: the windows are Qt tool windows (utility
+// windows on X11, which a taskbar lists as any other), and Wine runs only the
+// Windows program.
 #include "platform/owner_window.h"
 
 namespace platform {

@@ -18,9 +18,10 @@
 namespace ui {
 namespace {
 
-// The windows have no minimise button and no taskbar entry, so nothing
-// would bring a minimised window back: a minimise, asked for by a window
-// manager's button or keyboard shortcut, is undone as soon as it happens.
+// The windows ask for no minimise button, and on Windows have no taskbar
+// entry, so nothing would bring a minimised window back: a minimise, asked
+// for by a window manager's button or keyboard shortcut, is undone as soon
+// as it happens.
 class MinimiseUndo : public QObject {
 public:
     using QObject::QObject;
@@ -131,9 +132,10 @@ QPoint framePositionOnScreen(const QRect &frame, const QRect &available)
 
 void prepareWindow(QWidget *window)
 {
-    // Qt::Tool keeps the window off the taskbar (on Windows, the hidden owner
-    // does). Only a title and a close button (with the system menu) are asked
-    // for, and the fixed size hint keeps Windows from drawing a resizable border.
+    // On Windows the hidden owner keeps the window off the taskbar; on X11 a
+    // taskbar lists Qt::Tool windows too. Only a title and a close button
+    // (with the system menu) are asked for, and the fixed size hint keeps
+    // Windows from drawing a resizable border.
     window->setWindowFlags(platform::frameType() | Qt::CustomizeWindowHint | Qt::WindowTitleHint
                            | Qt::WindowSystemMenuHint | Qt::WindowCloseButtonHint
                            | Qt::MSWindowsFixedSizeDialogHint | platform::wineMinimiseHint());

@@ -2,16 +2,6 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
-    <name>frmMain</name>
-    <message numerus="yes">
-        <source>%n of its characters are not in the file&apos;s code page and were</source>
-        <translation>
-            <numerusform>%n of its characters is not in the file&apos;s code page and was</numerusform>
-            <numerusform>%n of its characters are not in the file&apos;s code page and were</numerusform>
-        </translation>
-    </message>
-</context>
-<context>
     <name>ui</name>
     <message numerus="yes">
         <source>Appended %n line(s): %1</source>
@@ -25,6 +15,16 @@
         <translation>
             <numerusform>New plugin text, %n line: %1</numerusform>
             <numerusform>New plugin text, %n lines: %1</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ui::MainWindow</name>
+    <message numerus="yes">
+        <source>%n of its characters are not in the file&apos;s code page and were</source>
+        <translation>
+            <numerusform>%n of its characters is not in the file&apos;s code page and was</numerusform>
+            <numerusform>%n of its characters are not in the file&apos;s code page and were</numerusform>
         </translation>
     </message>
 </context>

@@ -2,7 +2,7 @@
 // Tagwright: writes XML plugin files one button press at a time.
 #include "ui/application_setup.h"
 #include "ui/main/main_window.h"
-#include "ui/window_rule.h"
+#include "ui/main/program_windows.h"
 
 #include <QApplication>
 
@@ -10,6 +10,7 @@ int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
     ui::setUpApplication();
-    ui::showWindow<ui::MainWindow>();
+    ui::ProgramWindows windows;
+    windows.show<ui::MainWindow>();
     return app.exec();
 }

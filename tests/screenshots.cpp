@@ -11,7 +11,7 @@
 #include "ui/help/about_window.h"
 #include "ui/help/tutorial_window.h"
 #include "ui/main/main_window.h"
-#include "ui/window_rule.h"
+#include "ui/main/program_windows.h"
 
 #include <QApplication>
 #include <QDir>
@@ -30,17 +30,17 @@ bool shoot(QWidget *window, const QDir &folder, const char *name)
 }
 
 template <class Window>
-bool shoot(const QDir &folder, const char *name)
+bool shoot(ui::ProgramWindows &windows, const QDir &folder, const char *name)
 {
-    return shoot(ui::showWindow<Window>(), folder, name);
+    return shoot(windows.show<Window>(), folder, name);
 }
 
 // A field editor, opened as the user opens it: by its option on the main window.
 template <class Editor>
-bool shootEditor(const QDir &folder, const char *option, const char *name)
+bool shootEditor(ui::ProgramWindows &windows, const QDir &folder, const char *option, const char *name)
 {
-    QTest::mouseClick(ui::MainWindow::instance()->findChild<QRadioButton *>(option), Qt::LeftButton);
-    return shoot(ui::liveWindow<Editor>(), folder, name);
+    QTest::mouseClick(windows.live<ui::MainWindow>()->findChild<QRadioButton *>(option), Qt::LeftButton);
+    return shoot(windows.live<Editor>(), folder, name);
 }
 
 } // namespace
@@ -51,14 +51,15 @@ int main(int argc, char *argv[])
     ui::setUpApplication();
     const QDir folder(argc > 1 ? QString::fromLocal8Bit(argv[1]) : QStringLiteral("screenshots"));
     QDir().mkpath(folder.path());
-    const bool saved = shoot<ui::MainWindow>(folder, "frmMain")
-        && shootEditor<ui::FloatWindow>(folder, "Option1", "float")
-        && shootEditor<ui::ShortWindow>(folder, "Option2", "short")
-        && shootEditor<ui::StringWindow>(folder, "Option6", "frmstring")
-        && shootEditor<ui::Id16Window>(folder, "Option3", "id16")
-        && shootEditor<ui::BitmaskWindow>(folder, "Option4", "bitmask")
-        && shootEditor<ui::ReflexiveWindow>(folder, "Option5", "reflexive")
-        && shoot<ui::TutorialWindow>(folder, "tut")
-        && shoot<ui::AboutWindow>(folder, "about");
+    ui::ProgramWindows windows;
+    const bool saved = shoot<ui::MainWindow>(windows, folder, "frmMain")
+        && shootEditor<ui::FloatWindow>(windows, folder, "Option1", "float")
+        && shootEditor<ui::ShortWindow>(windows, folder, "Option2", "short")
+        && shootEditor<ui::StringWindow>(windows, folder, "Option6", "frmstring")
+        && shootEditor<ui::Id16Window>(windows, folder, "Option3", "id16")
+        && shootEditor<ui::BitmaskWindow>(windows, folder, "Option4", "bitmask")
+        && shootEditor<ui::ReflexiveWindow>(windows, folder, "Option5", "reflexive")
+        && shoot<ui::TutorialWindow>(windows, folder, "tut")
+        && shoot<ui::AboutWindow>(windows, folder, "about");
     return saved ? 0 : 1;
 }

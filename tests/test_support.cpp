@@ -165,7 +165,7 @@ QString frameFault(const QWidget *window)
 } // namespace test
 
 #include "ui/application_setup.h"
-#include "ui/window_rule.h"
+#include "ui/main/program_windows.h"
 
 namespace test {
 
@@ -176,7 +176,7 @@ void WindowTest::initTestCase()
 
 void WindowTest::init()
 {
-    main = ui::showWindow<ui::MainWindow>();
+    main = windows.show<ui::MainWindow>();
     QVERIFY(QTest::qWaitForWindowActive(main));
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "ui/main/main_window.h"
+#include "ui/main/program_windows.h"
 
 #include <QApplication>
 #include <QHash>
@@ -160,6 +161,7 @@ protected slots:
     void cleanup();
 
 protected:
+    ui::ProgramWindows windows; // as main() makes them
     ui::MainWindow *main = nullptr;
 };
 

@@ -9,7 +9,7 @@
 #include "tests/test_support.h"
 #include "ui/application_setup.h"
 #include "ui/main/main_window.h"
-#include "ui/window_rule.h"
+#include "ui/main/program_windows.h"
 
 #include <QAbstractButton>
 #include <QApplication>
@@ -356,13 +356,14 @@ private slots:
 private:
     QWidget *opened(const QString &window, const QString &opener);
 
+    ui::ProgramWindows windows; // as main() makes them
     ui::MainWindow *main = nullptr;
 };
 
 void tst_Captions::initTestCase()
 {
     ui::setUpApplication(); // as the program starts
-    main = ui::showWindow<ui::MainWindow>();
+    main = windows.show<ui::MainWindow>();
     QVERIFY(QTest::qWaitForWindowExposed(main));
 }
 

@@ -3,7 +3,6 @@
 #include "tests/test_support.h"
 #include "ui/main/main_window.h"
 #include "ui/plugin_text_area.h"
-#include "ui/window_rule.h"
 
 #include <QAccessible>
 #include <QAction>
@@ -56,7 +55,7 @@ private:
     void type(const QString &window, const char *box, const QString &text);
     void click(const QString &window, const char *button);
     void run(const QStringList &script);
-    QByteArray text() const { return bytes(ui::MainWindow::instance()->pluginText()); }
+    QByteArray text() const { return bytes(windows.live<ui::MainWindow>()->pluginText()); }
 
 };
 
@@ -245,7 +244,12 @@ void tst_FieldEditors::windowRuleAsTheUserSeesIt()
     QCOMPARE(open("float"), first);
     QCOMPARE(test::openWindowCount("float"), 1);
     QCOMPARE(control<QLineEdit>(first, "Text1")->text(), QString("kept"));
+    QVERIFY(QTest::qWaitForWindowActive(first));
     click("float", "Command1");
+    // The press leaves the editor in front: the open main window is written
+    // into, not raised over it.
+    QCoreApplication::processEvents();
+    QCOMPARE(QApplication::activeWindow(), first);
     QCOMPARE(text(), QByteArray("hand\r\n\r\n<value>\r\n<type>float</type>\r\n<offset></offset>\r\n"
                                 "<name>kept</name>\r\n</value>"));
     // The press changed nothing in the editor window.
@@ -273,7 +277,7 @@ void tst_FieldEditors::closedMainWindowIsCreatedAgainAndShown()
     QTRY_VERIFY(oldMain.isNull());
 
     click("id16", "Command2");
-    ui::MainWindow *newMain = ui::liveWindow<ui::MainWindow>();
+    ui::MainWindow *newMain = windows.live<ui::MainWindow>();
     QVERIFY(newMain);
     QVERIFY(newMain->isVisible());
     QCOMPARE(bytes(newMain->pluginText()),

@@ -432,23 +432,24 @@ void tst_MainWindow::optionGroups()
 
 void tst_MainWindow::windowRuleKeepsOneInstance()
 {
-    StandIn *first = ui::showWindow<StandIn>();
+    ui::SingleWindow<StandIn> standIn;
+    StandIn *first = standIn.show();
     QVERIFY(QTest::qWaitForWindowExposed(first));
     QVERIFY(first->isVisible());
     QVERIFY2(test::frameFault(first).isEmpty(), qPrintable(test::frameFault(first)));
     QCOMPARE(first->minimumSize(), first->maximumSize());
     QTest::keyClicks(first->box, "kept");
 
-    QCOMPARE(ui::showWindow<StandIn>(), first);
+    QCOMPARE(standIn.show(), first);
     QCOMPARE(first->box->text(), QString("kept"));
     QCOMPARE(test::openWindowCount("standIn"), 1);
 
     QSignalSpy destroyed(first, &QObject::destroyed);
     QVERIFY(first->close());
     QTRY_COMPARE(destroyed.count(), 1);
-    QVERIFY(ui::liveWindow<StandIn>().isNull());
+    QVERIFY(!standIn.live());
 
-    StandIn *second = ui::showWindow<StandIn>();
+    StandIn *second = standIn.show();
     QVERIFY(second->isVisible());
     QCOMPARE(second->box->text(), QString());
     QCOMPARE(test::openWindowCount("standIn"), 1);
@@ -458,7 +459,8 @@ void tst_MainWindow::windowRuleKeepsOneInstance()
 // window leaves it restored, in front and active.
 void tst_MainWindow::minimisingIsUndone()
 {
-    StandIn *other = ui::showWindow<StandIn>();
+    ui::SingleWindow<StandIn> standIn;
+    StandIn *other = standIn.show();
     QVERIFY(QTest::qWaitForWindowActive(other));
     main->setWindowState(Qt::WindowMinimized);
     QTRY_VERIFY(!main->isMinimized());
@@ -466,7 +468,7 @@ void tst_MainWindow::minimisingIsUndone()
     QTRY_COMPARE(QApplication::activeWindow(), main);
 
     other->showMinimized(); // and shown again before the undo comes
-    QCOMPARE(ui::showWindow<StandIn>(), other);
+    QCOMPARE(standIn.show(), other);
     QVERIFY(!other->isMinimized());
     QVERIFY(other->isVisible());
     QTRY_COMPARE(QApplication::activeWindow(), other);
@@ -537,12 +539,13 @@ void tst_MainWindow::systemPlacedWindowKeptOnScreen()
 // window is open must not end it; closing the last one must.
 void tst_MainWindow::lastClosedWindowEndsTheProgram()
 {
-    StandIn *other = ui::showWindow<StandIn>();
+    ui::SingleWindow<StandIn> standIn;
+    StandIn *other = standIn.show();
     bool runningAfterMainClosed = false;
     QTimer::singleShot(0, main, [this] { main->close(); });
     QTimer::singleShot(100, other, [&] {
         runningAfterMainClosed = true;
-        QVERIFY(ui::liveWindow<ui::MainWindow>().isNull());
+        QVERIFY(!windows.live<ui::MainWindow>());
         other->close();
     });
     QTimer safety;
@@ -554,7 +557,7 @@ void tst_MainWindow::lastClosedWindowEndsTheProgram()
     QVERIFY(runningAfterMainClosed);
     QVERIFY(safety.isActive());
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    QVERIFY(ui::liveWindow<StandIn>().isNull());
+    QVERIFY(!standIn.live());
 }
 
 void tst_MainWindow::textAreaRoundTrip_data()

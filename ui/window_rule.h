@@ -1,12 +1,13 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Showing a window: one rule for every window of the program.
 //
-// Each window type has at most one live instance. Showing creates it on first
-// use, gives it the shared window style, and brings it to the front as the
-// active window; showing it again only brings it forward, with its controls as
-// the user left them. A window the user closes is deleted with everything typed
-// into it, and the next show creates a fresh one. No window has an owner, and
-// the application ends when the last of them is closed.
+// Each window type has at most one live instance, held by a SingleWindow.
+// Showing creates it on first use, gives it the shared window style, and
+// brings it to the front as the active window; showing it again only brings
+// it forward, with its controls as the user left them. A window the user
+// closes is deleted with everything typed into it, and the next show creates
+// a fresh one. No window has an owner window, and the application ends when
+// the last of them is closed.
 #pragma once
 
 #include <QPoint>
@@ -35,26 +36,35 @@ void present(QWidget *window);
 // screen's free area holds, are on screen: the frame itself where it fits.
 QPoint framePositionOnScreen(const QRect &frame, const QRect &available);
 
-// The live instance of a window type, or null when there is none.
+// The one instance of a window type that the rule allows: none until it is
+// first shown, then the live window until the user closes it. A window still
+// open when its holder ends is deleted with it.
 template <class Window>
-QPointer<Window> &liveWindow()
-{
-    static QPointer<Window> window;
-    return window;
-}
+class SingleWindow {
+public:
+    SingleWindow() = default;
+    SingleWindow(const SingleWindow &) = delete;
+    SingleWindow &operator=(const SingleWindow &) = delete;
+    ~SingleWindow() { delete window.data(); }
 
-// Shows the window type's live instance, creating it first when there is
-// none; the arguments are given to the constructor of a window being created.
-template <class Window, class... Arguments>
-Window *showWindow(Arguments &&...arguments)
-{
-    QPointer<Window> &window = liveWindow<Window>();
-    if (!window) {
-        window = new Window(std::forward<Arguments>(arguments)...);
-        prepareWindow(window);
+    // The live window, or null when there is none.
+    Window *live() const { return window; }
+
+    // Shows the live window, creating it first when there is none; the
+    // arguments are given to the constructor of a window being created.
+    template <class... Arguments>
+    Window *show(Arguments &&...arguments)
+    {
+        if (!window) {
+            window = new Window(std::forward<Arguments>(arguments)...);
+            prepareWindow(window);
+        }
+        present(window);
+        return window;
     }
-    present(window);
-    return window;
-}
+
+private:
+    QPointer<Window> window;
+};
 
 } // namespace ui

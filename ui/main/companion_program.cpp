@@ -5,6 +5,8 @@
 #include "platform/program_start.h"
 #include "ui/message_box.h"
 
+#include "ui_main_window.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QStandardPaths>
@@ -23,6 +25,14 @@ class CompanionLaunch {
 };
 
 } // namespace
+
+const std::array<CompanionProgram, 5> companionPrograms = {{
+    {&Ui::MainForm::cmd2, "The calculator", "C:\\WINDOWS\\system32\\calc.exe", false, true},
+    {&Ui::MainForm::cmd3, "Geurilla", "\\geurilla\\guerilla.exe", true},
+    {&Ui::MainForm::Command1, "ORX", "\\orx\\Orexar.exe", true},
+    {&Ui::MainForm::Command2, "ZEV", "\\zev\\ZEV.exe", true},
+    {&Ui::MainForm::Command3, "The hex editor", "/hex/hex editor.exe", true},
+}};
 
 void launchCompanion(QWidget *window, const CompanionProgram &program, const QString &applicationFolder)
 {

@@ -8,23 +8,23 @@
 
 class QWidget;
 
+namespace Ui {
+class MainForm;
+}
+
 namespace ui {
 
+class CaptionButton;
+
 struct CompanionProgram {
-    const char *button;      // the launch button's object name
-    const char *name;        // as the user is told about it
-    const char *path;        // absolute, or relative to the application folder
+    CaptionButton *Ui::MainForm::*button; // its launch button on the main window's form
+    const char *name;                     // as the user is told about it
+    const char *path;                     // absolute, or relative to the application folder
     bool inApplicationFolder;
     bool desktopStandIns = false; // a desktop's calculators may stand in (platform::desktopCalculators)
 };
 
-inline constexpr std::array<CompanionProgram, 5> companionPrograms = {{
-    {"cmd2", "The calculator", "C:\\WINDOWS\\system32\\calc.exe", false, true},
-    {"cmd3", "Geurilla", "\\geurilla\\guerilla.exe", true},
-    {"Command1", "ORX", "\\orx\\Orexar.exe", true},
-    {"Command2", "ZEV", "\\zev\\ZEV.exe", true},
-    {"Command3", "The hex editor", "/hex/hex editor.exe", true},
-}};
+extern const std::array<CompanionProgram, 5> companionPrograms;
 
 // Starts the program without waiting: the application folder and the relative
 // part joined directly, or the absolute path as it stands. When nothing can be

@@ -18,10 +18,10 @@
 #include "ui/help/about_window.h"
 #include "ui/help/tutorial_window.h"
 #include "ui/main/companion_program.h"
+#include "ui/main/program_windows.h"
 #include "ui/message_box.h"
 #include "ui/plugin_text_area.h"
 #include "ui/press_announcement.h"
-#include "ui/window_rule.h"
 
 #include <QApplication>
 #include <QDir>
@@ -40,14 +40,12 @@ namespace ui {
 namespace {
 
 // A click leaves an option selected (a selected one stays so) and shows its
-// window, made with the arguments when it is made. An assistive client's
-// toggle is such a click.
-template <class Window, class... Arguments>
-void showOnClick(QRadioButton *option, QObject *context, Arguments... arguments)
+// window. An assistive client's toggle is such a click.
+template <class Window>
+void showOnClick(QRadioButton *option, QObject *context, ProgramWindows &windows)
 {
     ui::toggleByClick(option);
-    QObject::connect(option, &QRadioButton::clicked, context,
-                     [arguments...] { ui::showWindow<Window>(arguments...); });
+    QObject::connect(option, &QRadioButton::clicked, context, [&windows] { windows.show<Window>(); });
 }
 
 // The one kind of file that the file dialogs list: every name ending in
@@ -87,8 +85,8 @@ QString describe(const std::u32string &characters)
 
 } // namespace
 
-MainWindow::MainWindow(QWidget *parent)
-    : QMainWindow(parent)
+MainWindow::MainWindow(ProgramWindows &programWindows)
+    : windows(programWindows)
     , ui(std::make_unique<Ui::MainForm>())
 {
     ui->setupUi(this);
@@ -116,33 +114,26 @@ MainWindow::MainWindow(QWidget *parent)
     connect(ui->cmdSUbmit, &QPushButton::clicked, this, &MainWindow::submitPlugin);
     connect(ui->cmdEnd, &QPushButton::clicked, this, &MainWindow::endPlugin);
     connect(ui->cmdNew, &QPushButton::clicked, this, &MainWindow::clearPlugin);
-    showOnClick<FloatWindow>(ui->Option1, this, &editorTarget);
-    showOnClick<ShortWindow>(ui->Option2, this, &editorTarget);
-    showOnClick<Id16Window>(ui->Option3, this, &editorTarget);
-    showOnClick<BitmaskWindow>(ui->Option4, this, &editorTarget);
-    showOnClick<ReflexiveWindow>(ui->Option5, this, &editorTarget);
-    showOnClick<StringWindow>(ui->Option6, this, &editorTarget);
-    showOnClick<TutorialWindow>(ui->opt7, this);
+    showOnClick<FloatWindow>(ui->Option1, this, windows);
+    showOnClick<ShortWindow>(ui->Option2, this, windows);
+    showOnClick<Id16Window>(ui->Option3, this, windows);
+    showOnClick<BitmaskWindow>(ui->Option4, this, windows);
+    showOnClick<ReflexiveWindow>(ui->Option5, this, windows);
+    showOnClick<StringWindow>(ui->Option6, this, windows);
+    showOnClick<TutorialWindow>(ui->opt7, this, windows);
     connect(ui->mnuHelpA, &QAction::triggered, this, &MainWindow::showAbout);
     connect(ui->mnuSave, &QAction::triggered, this, &MainWindow::saveAs);
     connect(ui->mnuLoad, &QAction::triggered, this, &MainWindow::load);
     for (const CompanionProgram &program : companionPrograms)
-        connect(findChild<QPushButton *>(QLatin1StringView(program.button)), &QPushButton::clicked,
-                this, [this, &program] { launchCompanion(this, program, platform::applicationFolder()); });
+        connect(ui.get()->*program.button, &QPushButton::clicked, this,
+                [this, &program] { launchCompanion(this, program, platform::applicationFolder()); });
 }
 
 MainWindow::~MainWindow() = default;
 
-MainWindow *MainWindow::instance()
+PluginTextArea &MainWindow::textArea()
 {
-    if (MainWindow *live = ui::liveWindow<MainWindow>())
-        return live;
-    return ui::showWindow<MainWindow>();
-}
-
-PluginTextArea &MainWindow::editorTarget()
-{
-    return *instance()->ui->txtWordProc;
+    return *ui->txtWordProc;
 }
 
 std::string MainWindow::pluginText() const
@@ -175,8 +166,8 @@ void MainWindow::clearPlugin()
 
 void MainWindow::showAbout()
 {
-    ui::showWindow<MainWindow>();
-    ui::showWindow<AboutWindow>();
+    windows.show<MainWindow>();
+    windows.show<AboutWindow>();
 }
 
 // A cancelled dialog ends the command: nothing is chosen.

@@ -18,28 +18,24 @@ class MainForm;
 namespace ui {
 
 class PluginTextArea;
+class ProgramWindows;
 
 class MainWindow : public QMainWindow {
     Q_OBJECT
 
 public:
-    explicit MainWindow(QWidget *parent = nullptr);
+    // The other windows are shown through programWindows.
+    explicit MainWindow(ProgramWindows &programWindows);
     ~MainWindow() override;
-
-    // The single main window, created and shown when there is none.
-    static MainWindow *instance();
 
     // The plugin text: the whole text of the text area, as UTF-8.
     std::string pluginText() const;
     void setPluginText(std::string text);
 
-private:
-    // What the field editors write into: the main window's text area. If the
-    // user has closed the main window while an editor window stays open, a
-    // new one is created and shown, so what the editor appends lands where
-    // the user can see and save it.
-    static PluginTextArea &editorTarget();
+    // The text area that holds the plugin text.
+    PluginTextArea &textArea();
 
+private:
     void submitPlugin();
     void endPlugin();
     void clearPlugin();
@@ -49,6 +45,7 @@ private:
     QString choosePluginFile(platform::FileDialogMode mode);
     void showFileInTitle(const QString &fileTitle);
 
+    ProgramWindows &windows;
     std::unique_ptr<Ui::MainForm> ui;
     QString lastConfirmedFile; // where the next file dialog opens
 };

@@ -1,0 +1,33 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/main/program_windows.h"
+
+#include "ui/editors/bitmask_window.h"
+#include "ui/editors/float_window.h"
+#include "ui/editors/id16_window.h"
+#include "ui/editors/reflexive_window.h"
+#include "ui/editors/short_window.h"
+#include "ui/editors/string_window.h"
+#include "ui/help/about_window.h"
+#include "ui/help/tutorial_window.h"
+#include "ui/main/main_window.h"
+
+namespace ui {
+
+ProgramWindows::ProgramWindows() = default;
+
+ProgramWindows::~ProgramWindows() = default;
+
+// What an editor's press writes into: the main window's text area. When the
+// user has closed the main window while the editor stayed open, the press
+// creates and shows a new main window, so that the fragment lands where the
+// user can see and save it; an open main window is written into as it stands,
+// neither raised nor activated.
+PluginTextArea &ProgramWindows::editorTarget()
+{
+    MainWindow *main = live<MainWindow>();
+    if (!main)
+        main = show<MainWindow>();
+    return main->textArea();
+}
+
+} // namespace ui

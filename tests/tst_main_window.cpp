@@ -453,6 +453,15 @@ void tst_MainWindow::windowRuleKeepsOneInstance()
     QVERIFY(second->isVisible());
     QCOMPARE(second->box->text(), QString());
     QCOMPARE(test::openWindowCount("standIn"), 1);
+
+    // A window still open goes with its holder.
+    QPointer<StandIn> held;
+    {
+        ui::SingleWindow<StandIn> holder;
+        held = holder.show();
+        QVERIFY(held);
+    }
+    QVERIFY(held.isNull());
 }
 
 // No window stays minimised: a minimise is undone at once, and showing a

@@ -1,9 +1,23 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/test_support.h"
 
+#include <QApplication>
+#include <QCoreApplication>
 #include <QDir>
+#include <QEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
+#include <QTest>
+#include <QTimer>
+
+#include <algorithm>
+
+#ifdef Q_OS_WIN
+#include <windows.h>
+#endif
 
 namespace test {
 
@@ -41,14 +55,6 @@ QByteArray crlfFixture(const QString &name)
 }
 
 } // namespace test
-
-#include <QApplication>
-#include <QCoreApplication>
-#include <QEvent>
-#include <QTest>
-#include <QTimer>
-
-#include <algorithm>
 
 namespace test {
 
@@ -95,15 +101,6 @@ void closeAllWindows()
         QTest::qFail("the test ended while waiting for a window that never opened", __FILE__, __LINE__);
 }
 
-} // namespace test
-
-#include <QMainWindow>
-#include <QMenu>
-#include <QMenuBar>
-#include <QTest>
-
-namespace test {
-
 void chooseMenuItem(QMainWindow *window, const char *menuName, const char *actionName)
 {
     QMenuBar *bar = window->menuBar();
@@ -115,13 +112,6 @@ void chooseMenuItem(QMainWindow *window, const char *menuName, const char *actio
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
 }
 
-} // namespace test
-
-#ifdef Q_OS_WIN
-#include <windows.h>
-#endif
-
-namespace test {
 
 QString frameFault(const QWidget *window)
 {
@@ -160,29 +150,6 @@ QString frameFault(const QWidget *window)
         return "a resizable border or a minimise or maximise button";
 #endif
     return {};
-}
-
-} // namespace test
-
-#include "ui/application_setup.h"
-#include "ui/main/program_windows.h"
-
-namespace test {
-
-void WindowTest::initTestCase()
-{
-    ui::setUpApplication();
-}
-
-void WindowTest::init()
-{
-    main = windows.show<ui::MainWindow>();
-    QVERIFY(QTest::qWaitForWindowActive(main));
-}
-
-void WindowTest::cleanup()
-{
-    closeAllWindows();
 }
 
 } // namespace test

@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/test_support.h"
+#include "tests/window_test.h"
 #include "ui/main/main_window.h"
 
 #include <QApplication>

@@ -2,6 +2,7 @@
 // The keys a keyboard user expects, and what a screen reader is told of a
 // press, on the real windows.
 #include "tests/test_support.h"
+#include "tests/window_test.h"
 #include "ui/main/main_window.h"
 
 #include <QAccessible>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/plugin_text.h"
 #include "tests/test_support.h"
+#include "tests/window_test.h"
 #include "ui/main/main_window.h"
 #include "ui/plugin_text_area.h"
 #include "ui/window_rule.h"

@@ -2,6 +2,7 @@
 #include "platform/ansi_text.h"
 #include "platform/ansi_text_file.h"
 #include "tests/test_support.h"
+#include "tests/window_test.h"
 #include "ui/main/main_window.h"
 
 #include <QApplication>

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "platform/program_start_unix.h"
 #include "tests/test_support.h"
+#include "tests/window_test.h"
 #include "ui/main/companion_program.h"
 #include "ui/main/main_window.h"
 

@@ -48,10 +48,6 @@ void showOnClick(QRadioButton *option, QObject *context, ProgramWindows &windows
     QObject::connect(option, &QRadioButton::clicked, context, [&windows] { windows.show<Window>(); });
 }
 
-// The one kind of file that the file dialogs list: every name ending in
-// "xml", of any case.
-const platform::FileFilter pluginFiles{QStringLiteral("XML Files (*.xml)"), QStringLiteral("*xml")};
-
 // Whether a font of the system draws the character in the font's text:
 // Qt falls back to other fonts for what the font lacks, and draws glyph 0,
 // an empty box, where none has it.
@@ -173,6 +169,9 @@ void MainWindow::showAbout()
 // A cancelled dialog ends the command: nothing is chosen.
 QString MainWindow::choosePluginFile(platform::FileDialogMode mode)
 {
+    // The one kind of file that the dialogs list: every name ending in "xml",
+    // of any case.
+    const platform::FileFilter pluginFiles{tr("XML Files (*.xml)"), QStringLiteral("*xml")};
     const QString path = platform::chooseFile(this, mode, pluginFiles, lastConfirmedFile);
     if (!path.isEmpty())
         lastConfirmedFile = path;

@@ -107,13 +107,30 @@ class Listener:
         self.process = subprocess.Popen(command, start_new_session=True)
         self.heard = 0  # the spoken lines already checked
 
-    def spoken(self):
+    def log(self, start=0):
         try:
             with open(os.path.join(self.home, "orca.log"), errors="replace") as log:
-                text = log.read()
+                log.seek(start)
+                return log.read()
         except FileNotFoundError:
-            return []
-        return re.findall(r"SPEECH OUTPUT: '(.*?)'(?:\{.*)?$", text, re.M)
+            return ""
+
+    def log_size(self):
+        try:
+            return os.path.getsize(os.path.join(self.home, "orca.log"))
+        except FileNotFoundError:
+            return 0
+
+    def spoken(self):
+        return re.findall(r"SPEECH OUTPUT: '(.*?)'(?:\{.*)?$", self.log(), re.M)
+
+    def keys_taken_in(self, start):
+        """The keys, other than modifiers, that Orca has taken in and
+        handled since the log had the size start."""
+        released = re.findall(r"^vvvvv PROCESS ATSPI_KEY_RELEASED_EVENT: '(.*?)' \(",
+                              self.log(start), re.M)
+        return [key for key in released if not re.fullmatch(r"(Shift|Control|Alt|Meta|Super)_[LR]|"
+                                                             r"ISO_Level3_Shift", key)]
 
     def wait_until_ready(self):
         deadline = time.time() + 60
@@ -186,8 +203,19 @@ class Walk:
             time.sleep(0.25)
 
     def type(self, text):
+        """Types the text and waits until Orca has taken in every key of it.
+        On a busy machine Orca falls behind the program: a dialog that opens
+        or closes while Orca still works through the keys typed before it is
+        taken by Orca for the window already active, and not spoken. A user
+        hears the typing echoed before pressing Return."""
+        start = self.listener.log_size()
         self.session.xdotool("type", "--delay", "40", text)
-        time.sleep(0.2)
+        deadline = time.time() + 60
+        while len(self.listener.keys_taken_in(start)) < len(text):
+            if time.time() > deadline:
+                fail("Orca did not take in the %d keys of %r within a minute; it took in %r"
+                     % (len(text), text, self.listener.keys_taken_in(start)))
+            time.sleep(0.2)
 
     def menu_item(self, downs, name):
         """Opens the menu bar's first menu with F10 and chooses its item."""

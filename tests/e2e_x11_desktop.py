@@ -35,7 +35,7 @@ def wait_until(condition, seconds, what):
         if value:
             return value
         time.sleep(0.05)
-    fail("%s within %d seconds" % (what, seconds))
+    fail("%s within %d seconds" % (what() if callable(what) else what, seconds))
 
 
 class Desktop:
@@ -177,7 +177,10 @@ def open_menu_bar(desktop, main):
     desktop.session.xdotool("mousemove", "--sync", str(x + round(20 * (desktop.scale or 1))),
                             str(y + round(10 * (desktop.scale or 1))))
     desktop.session.xdotool("click", "1")
-    return wait_until(desktop.shown_popups, 10, "no menu opened on a click on the menu bar")
+    # What the click met is told, for a failure seen once on a busy machine.
+    return wait_until(desktop.shown_popups, 10, lambda: (
+        "no menu opened on a click on the menu bar (main window %d, active window %d, %s)"
+        % (main, desktop.active_window(), desktop.session.xdotool("getmouselocation").strip())))
 
 
 def shown_titled(desktop, title):

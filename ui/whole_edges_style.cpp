@@ -41,6 +41,13 @@ public:
         }
         std::unique_ptr<QStyleOption> inside(copyOf(option));
         inside->rect = insideDevicePixels(option->rect, painter, widget->rect(), widget->devicePixelRatio());
+        // Without the object it belongs to, the theme draws the frame in its
+        // new state at once. A change of state (the mouse over a box, the
+        // focus into it) is otherwise faded in from pictures of the frame
+        // drawn off the window, in which the theme's rounding again drops
+        // the bottom and right lines: the box showed them only once the
+        // fade was over.
+        inside->styleObject = nullptr;
         QProxyStyle::drawPrimitive(element, inside.get(), painter, widget);
     }
 

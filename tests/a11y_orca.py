@@ -225,6 +225,14 @@ class Walk:
         self.hear("^" + re.escape(name), "the menu item %s" % name)
         self.keys("Return")
 
+    def type_into_file_dialog(self, downs, item, dialog, path):
+        """Opens a file dialog by its menu item and confirms the typed path."""
+        self.menu_item(downs, item)
+        self.hear(dialog, "the file dialog for %s" % item)
+        self.keys("ctrl+a")
+        self.type(path)
+        self.keys("Return")
+
     def press_until(self, key, pattern, what, times=6):
         """Presses the key until Orca says a line matching pattern."""
         expression = re.compile(pattern)
@@ -331,11 +339,7 @@ def walk(session, listener):
 
     # 5. Save As, by F10 and the menu, with a typed name.
     saved = listener.path("fog.xml")
-    step.menu_item(1, "Save As")
-    step.hear(r"Save As", "the file dialog")
-    step.keys("ctrl+a")
-    step.type(saved)
-    step.keys("Return")
+    step.type_into_file_dialog(1, "Save As", r"Save As", saved)
     step.hear(r"Tagwright - fog\.xml", "the main window with its new title")
     with open(saved, "rb") as file:
         content = file.read()
@@ -350,21 +354,13 @@ def walk(session, listener):
 
     # Load with a typed name: the main window is active again and heard,
     # and the focus is drawn and heard where it moves.
-    step.menu_item(2, "Load")
-    step.hear(r"Load|Open", "the file dialog for Load")
-    step.keys("ctrl+a")
-    step.type(saved)
-    step.keys("Return")
+    step.type_into_file_dialog(2, "Load", r"Load|Open", saved)
     step.hear(r"Tagwright - fog\.xml", "the main window after Load with a typed name")
     step.keys("Tab")
     step.hear(r"^End Plugin push button", "the focus moving in the main window after Load")
 
     # A message box: a save where the user may not write.
-    step.menu_item(1, "Save As")
-    step.hear(r"Save As", "the file dialog")
-    step.keys("ctrl+a")
-    step.type("/proc/fog.xml")
-    step.keys("Return")
+    step.type_into_file_dialog(1, "Save As", r"Save As", "/proc/fog.xml")
     step.hear(r"^alert Tagwright\.$", "the message box, captioned with the program's name")
     step.hear(r"^OK push button", "the message box's button")
     step.keys("Return")

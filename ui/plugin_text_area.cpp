@@ -3,13 +3,18 @@
 
 #include "platform/large_pages.h"
 
+#include <Qsci/qscicommand.h>
+#include <Qsci/qscicommandset.h>
+
 #include <QAccessible>
 #include <QApplication>
+#include <QContextMenuEvent>
 #include <QFont>
 #include <QKeyEvent>
 #include <QMouseEvent>
 
 #include <algorithm>
+#include <cmath>
 #include <system_error>
 #include <utility>
 
@@ -19,6 +24,12 @@ namespace {
 
 // A text this large, together with its held copy, is freed on a thread of its own.
 constexpr std::size_t largeText = 1024 * 1024;
+
+// Debian's Scintilla aborts the program on a point that lies about 800,000
+// spaces or more past the end of its line, which a view scrolled far along a
+// very long line shows over every short line. Points are kept well short of
+// that.
+constexpr long farPastLineEnd = 100'000;
 
 // The least room kept after the text for the fragments a press appends in place.
 constexpr std::size_t fragmentRoom = 64 * 1024;
@@ -66,6 +77,20 @@ PluginTextArea::PluginTextArea(QWidget *parent)
     SendScintilla(SCI_SETMODEVENTMASK, SC_MOD_BEFOREINSERT | SC_MOD_BEFOREDELETE);
     connect(this, &QsciScintillaBase::SCN_MODIFIED, this,
             [this](int position, int type, const char *, int length) { followEdit(position, type, length); });
+
+    // No rectangular selections: the editor measures a rectangle's edge on
+    // every line it spans, which aborts on a short line beside a very long one
+    // (see farPastLineEnd). The mouse's rectangle modifiers go in
+    // passMouseEvent.
+    for (const auto command : {QsciCommand::LineDownRectExtend, QsciCommand::LineUpRectExtend,
+                               QsciCommand::CharLeftRectExtend, QsciCommand::CharRightRectExtend,
+                               QsciCommand::HomeRectExtend, QsciCommand::VCHomeRectExtend,
+                               QsciCommand::LineEndRectExtend, QsciCommand::PageUpRectExtend,
+                               QsciCommand::PageDownRectExtend}) {
+        QsciCommand *bound = standardCommands()->find(command);
+        bound->setKey(0);
+        bound->setAlternateKey(0);
+    }
 
     QFont font(QStringLiteral("MS Sans Serif"));
     font.setPointSizeF(9.75);
@@ -336,6 +361,41 @@ void PluginTextArea::paste()
         QsciScintilla::paste();
 }
 
+// A point far past the end of its line is moved to just past that end: the
+// editor gives both the line's end, as it does any point past it, and never
+// measures how far past the end the first one lies.
+QPoint PluginTextArea::withinReach(QPoint at) const
+{
+    if (at.x() + SendScintilla(SCI_GETXOFFSET) < farPastLineEnd)
+        return at; // no line can end that far to its left
+    const long lineHeight = std::max(1l, SendScintilla(SCI_TEXTHEIGHT, 0ul));
+    const long visibleLine = SendScintilla(SCI_GETFIRSTVISIBLELINE)
+                             + long(std::floor(double(at.y()) / double(lineHeight)));
+    const long line = SendScintilla(SCI_DOCLINEFROMVISIBLE, static_cast<unsigned long>(std::max(0l, visibleLine)));
+    if (line >= SendScintilla(SCI_GETLINECOUNT))
+        return at;
+    const long end = SendScintilla(SCI_GETLINEENDPOSITION, static_cast<unsigned long>(line));
+    const long endX = SendScintilla(SCI_POINTXFROMPOSITION, 0ul, end);
+    if (at.x() - endX < farPastLineEnd)
+        return at;
+    return {int(endX + 1), at.y()};
+}
+
+// The editor is given the event at a point within reach, and without the
+// modifiers that start a rectangular selection (Ctrl on X11, Alt elsewhere).
+template <class Handler>
+void PluginTextArea::passMouseEvent(QMouseEvent *event, Handler handler)
+{
+    const QPoint at = withinReach(event->position().toPoint());
+    const Qt::KeyboardModifiers modifiers = event->modifiers() & ~(Qt::ControlModifier | Qt::AltModifier);
+    if (at == event->position().toPoint() && modifiers == event->modifiers())
+        return handler(event);
+    QMouseEvent passed(event->type(), at, event->globalPosition(), event->button(), event->buttons(),
+                       modifiers, event->pointingDevice());
+    handler(&passed);
+    event->setAccepted(passed.isAccepted());
+}
+
 void PluginTextArea::mousePressEvent(QMouseEvent *event)
 {
     if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()
@@ -348,7 +408,41 @@ void PluginTextArea::mousePressEvent(QMouseEvent *event)
         event->accept();
         return;
     }
-    QsciScintilla::mousePressEvent(event);
+    passMouseEvent(event, [this](QMouseEvent *passed) { QsciScintilla::mousePressEvent(passed); });
+}
+
+void PluginTextArea::mouseMoveEvent(QMouseEvent *event)
+{
+    passMouseEvent(event, [this](QMouseEvent *passed) { QsciScintilla::mouseMoveEvent(passed); });
+}
+
+void PluginTextArea::mouseReleaseEvent(QMouseEvent *event)
+{
+    passMouseEvent(event, [this](QMouseEvent *passed) { QsciScintilla::mouseReleaseEvent(passed); });
+}
+
+void PluginTextArea::mouseDoubleClickEvent(QMouseEvent *event)
+{
+    passMouseEvent(event, [this](QMouseEvent *passed) { QsciScintilla::mouseDoubleClickEvent(passed); });
+}
+
+// The menu asks the editor whether its point is in the selection, measured
+// like a click's.
+void PluginTextArea::contextMenuEvent(QContextMenuEvent *event)
+{
+    const QPoint at = withinReach(event->pos());
+    if (at == event->pos())
+        return QsciScintilla::contextMenuEvent(event);
+    QContextMenuEvent passed(event->reason(), at, event->globalPos(), event->modifiers());
+    QsciScintilla::contextMenuEvent(&passed);
+    event->setAccepted(passed.isAccepted());
+}
+
+QByteArray PluginTextArea::fromMimeData(const QMimeData *source, bool &rectangular) const
+{
+    const QByteArray text = QsciScintilla::fromMimeData(source, rectangular);
+    rectangular = false;
+    return text;
 }
 
 } // namespace ui

@@ -63,7 +63,14 @@ protected:
     bool focusNextPrevChild(bool next) override;
     void keyPressEvent(QKeyEvent *event) override;
     // A middle click pastes the X11 selection, NUL characters and all.
+    // Every mouse event reaches the editor as reshaped by passMouseEvent.
     void mousePressEvent(QMouseEvent *event) override;
+    void mouseMoveEvent(QMouseEvent *event) override;
+    void mouseReleaseEvent(QMouseEvent *event) override;
+    void mouseDoubleClickEvent(QMouseEvent *event) override;
+    void contextMenuEvent(QContextMenuEvent *event) override;
+    // Pasted and dropped text goes in as a stream, never as a rectangle.
+    QByteArray fromMimeData(const QMimeData *source, bool &rectangular) const override;
 
 private:
     // Where the old text was and how long it was, when changePluginText
@@ -81,6 +88,9 @@ private:
     std::string takeHeldText();
     void writeChangedText(std::string text, LentText lent);
     void writeText(std::string text, std::optional<std::size_t> appendedAt);
+    QPoint withinReach(QPoint at) const;
+    template <class Handler>
+    void passMouseEvent(QMouseEvent *event, Handler handler);
     bool pasteWithNul(QClipboard::Mode mode);
     bool copyWithNul();
 

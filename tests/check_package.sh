@@ -8,7 +8,8 @@
 #     comment above it that says why;
 #   - the package depends on the libraries the program links and on what it
 #     loads at run time, holds the stripped program, the menu entry, the
-#     icons, the manual page and the AppStream metainfo, and
+#     icons, the manual page and the AppStream metainfo, the program's version
+#     is the package's, and
 #     desktop-file-validate and appstreamcli accept them as installed.
 # Usage: check_package.sh SOURCE_DIR
 set -eu
@@ -78,6 +79,9 @@ file_type=$(od -An -c -N4 "$program" | tr -d ' ')
 if objdump -h "$program" 2>/dev/null | grep -q '\.debug_info'; then
     fail "/usr/bin/tagwright is not stripped"
 fi
+version=$(dpkg-deb -f "$deb" Version)
+[ "$("$program" --version)" = "tagwright $version" ] ||
+    fail "the program says it is '$("$program" --version)', the package is $version"
 for file in usr/share/applications/org.tagwright.tagwright.desktop usr/share/icons/hicolor/scalable/apps/tagwright.svg \
     usr/share/icons/hicolor/48x48/apps/tagwright.png usr/share/man/man1/tagwright.1.gz \
     usr/share/metainfo/org.tagwright.tagwright.metainfo.xml usr/share/doc/tagwright/copyright; do

@@ -32,7 +32,8 @@ set -eu
 #   plugin file tests (tests/tst_plugin_files.cpp): acl (setfacl, getfacl),
 #           e2fsprogs (mkfs.ext4: an image with ACLs and extended attributes)
 #   package test (tests/check_package.sh): debhelper (dh, and dpkg-dev's
-#           dpkg-buildpackage), lintian (lintian), appstream (appstreamcli),
+#           dpkg-buildpackage), build-essential (which every package build
+#           needs), lintian (lintian), appstream (appstreamcli),
 #           desktop-file-utils (desktop-file-validate)
 # Added by the scripts that need more:
 #   tools/windows.sh: the mingw-w64 cross compiler, wine and wine64 (wine, winepath,
@@ -49,7 +50,7 @@ if [ "${1:-}" = "--tests" ]; then
               at-spi2-core python3-pyatspi dbus-daemon
               orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng procps
               acl e2fsprogs
-              debhelper lintian appstream desktop-file-utils"
+              debhelper build-essential lintian appstream desktop-file-utils"
 fi
 packages="$packages $*"
 missing=""

@@ -11,6 +11,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 #include <optional>
 
@@ -21,6 +22,19 @@ namespace platform {
 // the path the program was started by, a symbolic link not followed, so a
 // link to the program placed beside its companion programs finds them.
 QString applicationFolder();
+
+// The folders that the companion programs below the application folder are
+// looked for in, in this order. The application folder comes first. On
+// Windows it is the only one. Elsewhere, where it is a folder of the system,
+// one that the user cannot write to (any folder, for root, who may write to
+// every one) and that holds none of the companions' folders named (whatever
+// their case), the user's own folder for them follows:
+// $XDG_DATA_HOME/tagwright, ~/.local/share/tagwright by default.
+QStringList companionFolders(const QString &applicationFolder, const QStringList &companionFolderNames);
+
+// What the user is told to do where a companion program was found in none of
+// the places looked at: place says where it goes, folderName is its folder.
+QString companionPlacement(const QString &place, const QString &folderName);
 
 // Why nothing could be started.
 struct StartFailure {

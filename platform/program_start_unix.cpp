@@ -13,9 +13,11 @@
 #include <QRegularExpression>
 #include <QStandardPaths>
 
+#include <algorithm>
 #include <optional>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace platform {
 namespace {
@@ -136,6 +138,27 @@ QString applicationFolder()
     if (started.isEmpty())
         return QCoreApplication::applicationDirPath();
     return QDir::cleanPath(QFileInfo(started).absolutePath());
+}
+
+QStringList companionFolders(const QString &applicationFolder, const QStringList &companionFolderNames)
+{
+    const bool usersOwn =
+        ::geteuid() != 0 && ::access(QFile::encodeName(applicationFolder).constData(), W_OK) == 0;
+    const bool holdsCompanions =
+        std::any_of(companionFolderNames.begin(), companionFolderNames.end(), [&](const QString &name) {
+            return QFileInfo(findIgnoringCase(applicationFolder, name)).isDir();
+        });
+    if (usersOwn || holdsCompanions)
+        return {applicationFolder};
+    return {applicationFolder,
+            QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation) + QStringLiteral("/tagwright")};
+}
+
+QString companionPlacement(const QString &place, const QString &folderName)
+{
+    return ProgramStart::tr("Put the program at %1, or start Tagwright through a symbolic link to it placed "
+                            "beside the folder %2 that holds the program.")
+        .arg(place, folderName);
 }
 
 Resolution resolveLaunch(const QString &folder, const QString &path)

@@ -36,6 +36,16 @@ QString applicationFolder()
     return QDir::toNativeSeparators(QCoreApplication::applicationDirPath());
 }
 
+QStringList companionFolders(const QString &applicationFolder, const QStringList &)
+{
+    return {applicationFolder};
+}
+
+QString companionPlacement(const QString &place, const QString &)
+{
+    return ProgramStart::tr("Put the program at %1.").arg(place);
+}
+
 std::optional<StartFailure> startProgram(const QString &folder, const QString &path)
 {
     const QString file = folder + path;

@@ -173,7 +173,7 @@ def main():
     binary = os.path.abspath(sys.argv[1])
     for tool in ("orca", "openbox", "dbus-run-session", "/usr/libexec/at-spi-bus-launcher"):
         if not shutil.which(tool):
-            fail("%s is not installed (tools/setup-debian.sh installs it)" % tool)
+            fail("%s is not installed (tools/setup-debian.sh --tests installs it)" % tool)
     server, display = start_xvfb("1366x768")
     session = Session(display)
     wm = subprocess.Popen(["openbox", "--sm-disable"], env=session.env,

@@ -17,6 +17,7 @@
 #include <QtEndian>
 
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <memory>
 
@@ -128,11 +129,14 @@ private slots:
     void cleanup();
 
     void applicationFolderIsWhereTheProgramWasStarted();
+    void companionFolders_data();
+    void companionFolders();
     void resolution_data();
     void resolution();
     void thirtyTwoBitWindowsProgram_data();
     void thirtyTwoBitWindowsProgram();
     void everyButtonStartsItsProgramOncePerClick();
+    void companionsFromTheUsersFolder();
     void desktopCalculatorStandsIn();
     void failureIsReported_data();
     void failureIsReported();
@@ -147,6 +151,10 @@ private:
     QString systemPath;
     std::unique_ptr<QTemporaryDir> scratch; // fresh for every test
     QString root() const { return scratch->path(); }
+    QString dataHome() const { return root() + "/data home"; }
+    // The folder the test was started from, as a folder of the system: one
+    // the user cannot write to, until cleanup().
+    void makeLinkFolderASystemFolder();
 };
 
 void tst_ToolLauncher::initTestCase()
@@ -162,6 +170,7 @@ void tst_ToolLauncher::init()
     QVERIFY(QDir().mkpath(root() + "/bin"));
     qputenv("PATH", QFile::encodeName(root() + "/bin"));
     qputenv("WINEPREFIX", QFile::encodeName(root() + "/wine prefix"));
+    qputenv("XDG_DATA_HOME", QFile::encodeName(dataHome()));
     WindowTest::init();
 }
 
@@ -169,8 +178,15 @@ void tst_ToolLauncher::cleanup()
 {
     WindowTest::cleanup();
     qputenv("PATH", systemPath.toLocal8Bit());
+    QFile::setPermissions(linkFolder(), QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
     for (const QString &entry : QDir(linkFolder()).entryList(QDir::Dirs | QDir::NoDotAndDotDot))
         QDir(linkFolder() + '/' + entry).removeRecursively();
+}
+
+void tst_ToolLauncher::makeLinkFolderASystemFolder()
+{
+    QVERIFY(QFile::setPermissions(linkFolder(), QFile::ReadOwner | QFile::ExeOwner | QFile::ReadOther
+                                                    | QFile::ExeOther));
 }
 
 QString tst_ToolLauncher::onPath(const QString &name, const QByteArray &content)
@@ -199,6 +215,60 @@ void tst_ToolLauncher::applicationFolderIsWhereTheProgramWasStarted()
 {
     QCOMPARE(platform::applicationFolder(), linkFolder());
     QVERIFY(QCoreApplication::applicationDirPath() != linkFolder());
+}
+
+void tst_ToolLauncher::companionFolders_data()
+{
+    QTest::addColumn<bool>("writable");     // by its owner, the user running the test
+    QTest::addColumn<QString>("holds");      // a folder, or "file NAME"; empty: nothing
+    QTest::addColumn<QString>("dataHome");   // XDG_DATA_HOME; "unset", or relative to the root
+    QTest::addColumn<QString>("usersFolder"); // looked in after the folder; empty: none, HOME: the default
+    QTest::addColumn<bool>("rootToo");       // root, who may write anywhere, gets the same
+
+    QTest::newRow("a folder of the system") << false << "" << "data" << "data/tagwright" << true;
+    QTest::newRow("a folder of the system, XDG_DATA_HOME unset")
+        << false << "" << "unset" << "HOME/.local/share/tagwright" << true;
+    QTest::newRow("read-only, holding a companion's folder in another case")
+        << false << "ORX" << "data" << "" << true;
+    QTest::newRow("read-only, holding the hex editor's folder") << false << "hex" << "data" << "" << true;
+    QTest::newRow("read-only, holding a file by a companion folder's name")
+        << false << "file zev" << "data" << "data/tagwright" << true;
+    QTest::newRow("read-only, holding another folder") << false << "bin" << "data" << "data/tagwright" << true;
+    QTest::newRow("the user's own folder") << true << "" << "data" << "" << false;
+}
+
+void tst_ToolLauncher::companionFolders()
+{
+    QFETCH(bool, writable);
+    QFETCH(QString, holds);
+    QFETCH(QString, dataHome);
+    QFETCH(QString, usersFolder);
+    QFETCH(bool, rootToo);
+
+    const QString folder = root() + "/usr/bin";
+    if (holds.startsWith("file "))
+        writeFile(folder + '/' + holds.mid(5), "", false);
+    else
+        QVERIFY(QDir().mkpath(folder + '/' + holds));
+    QFile::Permissions permissions = QFile::ReadOwner | QFile::ExeOwner;
+    if (writable)
+        permissions |= QFile::WriteOwner;
+    QVERIFY(QFile::setPermissions(folder, permissions));
+    if (dataHome == "unset")
+        qunsetenv("XDG_DATA_HOME");
+    else
+        qputenv("XDG_DATA_HOME", QFile::encodeName(root() + '/' + dataHome));
+
+    QStringList expected{folder};
+    if (!usersFolder.isEmpty() && (rootToo || ::geteuid() != 0))
+        expected << QString(usersFolder).replace("HOME", QDir::homePath()).prepend(
+            usersFolder.startsWith("HOME") ? "" : root() + '/');
+    else if (usersFolder.isEmpty() && !rootToo && ::geteuid() == 0)
+        expected << root() + "/" + dataHome + "/tagwright";
+    const QStringList found =
+        platform::companionFolders(folder, {"geurilla", "orx", "zev", "hex"});
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    QCOMPARE(found, expected);
 }
 
 void tst_ToolLauncher::resolution_data()
@@ -393,6 +463,25 @@ void tst_ToolLauncher::everyButtonStartsItsProgramOncePerClick()
     QCOMPARE(QByteArray::fromStdString(main->pluginText()), QByteArray("unchanged"));
 }
 
+// Where the program's folder is a folder of the system, the buttons start
+// the companions that the user put in the user's own folder for them.
+void tst_ToolLauncher::companionsFromTheUsersFolder()
+{
+    const QString log = root() + "/started.log";
+    for (const QString file : {"geurilla/guerilla.exe", "ORX/Orexar.exe", "zev/ZEV.exe", "hex/hex editor.exe"})
+        writeFile(dataHome() + "/tagwright/" + file, loggingStandIn(log), true);
+    makeLinkFolderASystemFolder();
+
+    for (const char *button : {"cmd3", "Command1", "Command2", "Command3"})
+        QCOMPARE(clickAndReadMessage(button), QString());
+    QTRY_COMPARE(loggedLines(log).size(), 4);
+    QStringList started = loggedLines(log);
+    started.sort();
+    const QString here = QDir::currentPath();
+    QCOMPARE(started, (QStringList{"Orexar.exe|0|" + here, "ZEV.exe|0|" + here, "guerilla.exe|0|" + here,
+                                   "hex editor.exe|0|" + here}));
+}
+
 // With no Windows calculator, the first of the desktop's calculators found
 // on PATH starts, and nothing is said.
 void tst_ToolLauncher::desktopCalculatorStandsIn()
@@ -428,8 +517,22 @@ void tst_ToolLauncher::failureIsReported_data()
         << "No program could be started in its place";
     QTest::newRow("ORX missing")
         << "Command1" << "nothing"
-        << QStringList{"ORX could not be started.", "FOLDER/orx/Orexar.exe", "There is no file"}
+        << QStringList{"ORX could not be started.", "FOLDER/orx/Orexar.exe", "There is no file at",
+                       "Put the program at "}
         << "for Wine";
+    // DATA stands for the user's own folder for the companions.
+    QTest::newRow("ORX missing, program in a folder of the system")
+        << "Command1" << "system folder"
+        << QStringList{"ORX could not be started.", "It was looked for at:\nFOLDER/orx/Orexar.exe\n"
+                       "DATA/tagwright/orx/Orexar.exe\n", "There is no file at any of these paths.",
+                       "Put the program at DATA/tagwright/orx/Orexar.exe, or start Tagwright through a "
+                       "symbolic link to it placed beside the folder orx"}
+        << "There is no file at this path";
+    QTest::newRow("ORX is a FIFO in the user's folder")
+        << "Command1" << "system folder, fifo in the user's"
+        << QStringList{"ORX could not be started.", "FOLDER/orx/Orexar.exe\nDATA/tagwright/orx/Orexar.exe",
+                       "named pipe (FIFO)"}
+        << "Put the program";
     QTest::newRow("ORX is a FIFO")
         << "Command1" << "fifo"
         << QStringList{"ORX could not be started.", "FOLDER/orx/Orexar.exe", "named pipe (FIFO)"}
@@ -448,6 +551,12 @@ void tst_ToolLauncher::failureIsReported()
     if (setUp == "fifo") {
         QVERIFY(QDir().mkpath(linkFolder() + "/orx"));
         QCOMPARE(mkfifo(QFile::encodeName(linkFolder() + "/orx/Orexar.exe").constData(), 0600), 0);
+    } else if (setUp.startsWith("system folder")) {
+        makeLinkFolderASystemFolder();
+        if (setUp.endsWith("fifo in the user's")) {
+            QVERIFY(QDir().mkpath(dataHome() + "/tagwright/orx"));
+            QCOMPARE(mkfifo(QFile::encodeName(dataHome() + "/tagwright/orx/Orexar.exe").constData(), 0600), 0);
+        }
     } else if (setUp == "calculator folder") {
         QVERIFY(QDir().mkpath(root() + "/wine prefix/drive_c/windows/system32/calc.exe"));
         onPath("wine", "#!/bin/sh\n");
@@ -460,7 +569,7 @@ void tst_ToolLauncher::failureIsReported()
     QCOMPARE(messageCaption, QString("Tagwright")); // not the main window's title
     qsizetype at = 0;
     for (QString part : told) {
-        part.replace("PREFIX", root() + "/wine prefix").replace("FOLDER", linkFolder());
+        part.replace("PREFIX", root() + "/wine prefix").replace("FOLDER", linkFolder()).replace("DATA", dataHome());
         const qsizetype found = message.indexOf(part, at);
         QVERIFY2(found >= 0, qPrintable(QString("no \"%1\" in order in:\n%2").arg(part, message)));
         at = found + part.size();

@@ -10,7 +10,7 @@ for argument in "$@"; do
     [ "$argument" = "--peers" ] && peers="geany featherpad"
 done
 # shellcheck disable=SC2086 # the list is meant to split into words
-tools/setup-debian.sh linux-perf $peers
+tools/setup-debian.sh --tests linux-perf $peers
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
 cmake --build build --parallel 4 --target bench
 exec /usr/bin/python3 bench/tagwright_bench.py build "$@"

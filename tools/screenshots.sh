@@ -4,7 +4,7 @@
 # build/screenshots, and the same at twice the scale into build/screenshots/2x.
 set -eu
 cd "$(dirname "$0")/.."
-tools/setup-debian.sh
+tools/setup-debian.sh --tests
 cmake -S . -B build -G Ninja
 cmake --build build --target tagwright_screenshots
 export QT_QPA_PLATFORM=xcb

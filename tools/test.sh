@@ -6,7 +6,7 @@
 # A compiler warning fails the build.
 set -eu
 cd "$(dirname "$0")/.."
-tools/setup-debian.sh
+tools/setup-debian.sh --tests
 
 export QT_QPA_PLATFORM=offscreen
 jobs=$(nproc 2>/dev/null || echo 2)

@@ -16,7 +16,7 @@ done_step() {
 }
 
 step "installing what is missing"
-tools/setup-debian.sh g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64 fonts-wine \
+tools/setup-debian.sh --tests g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev wine wine64 fonts-wine \
     xz-utils bc
 done_step
 

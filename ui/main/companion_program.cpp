@@ -9,10 +9,12 @@
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QRegularExpression>
 #include <QStandardPaths>
 #include <QStringList>
 #include <QWidget>
 
+#include <optional>
 #include <span>
 
 namespace ui {
@@ -34,13 +36,48 @@ const std::array<CompanionProgram, 5> companionPrograms = {{
     {&Ui::MainForm::Command3, "The hex editor", "/hex/hex editor.exe", true},
 }};
 
+namespace {
+
+// The companion's own folder below the application folder: the first name of
+// its relative path.
+QString folderOf(const CompanionProgram &program)
+{
+    return QString::fromUtf8(program.path).split(QRegularExpression(QStringLiteral("[\\\\/]")),
+                                                 Qt::SkipEmptyParts).value(0);
+}
+
+QStringList companionFolderNames()
+{
+    QStringList names;
+    for (const CompanionProgram &program : companionPrograms)
+        if (program.inApplicationFolder)
+            names << folderOf(program);
+    return names;
+}
+
+} // namespace
+
 void launchCompanion(QWidget *window, const CompanionProgram &program, const QString &applicationFolder)
 {
-    const auto failure = platform::startProgram(program.inApplicationFolder ? applicationFolder : QString(),
-                                                QString::fromUtf8(program.path));
-    if (!failure)
-        return;
+    const QString path = QString::fromUtf8(program.path);
+    const QStringList folders = program.inApplicationFolder
+        ? platform::companionFolders(applicationFolder, companionFolderNames())
+        : QStringList{QString()};
+    // The first place where something lies decides: it starts, or what is
+    // wrong with it is told.
+    std::optional<platform::StartFailure> failure;
+    QStringList lookedAt;
+    for (const QString &folder : folders) {
+        failure = platform::startProgram(folder, path);
+        if (!failure)
+            return;
+        lookedAt << QDir::toNativeSeparators(failure->lookedAt);
+        if (!failure->nothingThere)
+            break;
+    }
     QString reason = failure->reason;
+    if (failure->nothingThere && lookedAt.size() > 1)
+        reason = CompanionLaunch::tr("There is no file at any of these paths.");
     const std::span<const char *const> standIns
         = program.desktopStandIns ? platform::desktopCalculators() : std::span<const char *const>();
     if (failure->nothingThere && !standIns.empty()) {
@@ -55,7 +92,9 @@ void launchCompanion(QWidget *window, const CompanionProgram &program, const QSt
             + CompanionLaunch::tr("No program could be started in its place either (looked for on PATH: %1).")
                   .arg(names.join(QStringLiteral(", ")));
     }
-    QString where = QDir::toNativeSeparators(failure->lookedAt);
+    if (failure->nothingThere && program.inApplicationFolder)
+        reason += QStringLiteral("\n\n") + platform::companionPlacement(lookedAt.constLast(), folderOf(program));
+    QString where = lookedAt.join(QLatin1Char('\n'));
     if (!failure->wineLocation.isEmpty())
         where += CompanionLaunch::tr("\n(for Wine: %1)").arg(failure->wineLocation);
     ui::showWarning(window, CompanionLaunch::tr("%1 could not be started.\n\nIt was looked for at:\n%2\n\n%3")

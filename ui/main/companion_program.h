@@ -27,9 +27,12 @@ struct CompanionProgram {
 extern const std::array<CompanionProgram, 5> companionPrograms;
 
 // Starts the program without waiting: the application folder and the relative
-// part joined directly, or the absolute path as it stands. When nothing can be
-// started, tells the user in a message over window, naming the program, where
-// it was looked for and why it could not be started.
+// part joined directly, or the absolute path as it stands. Where nothing lies
+// below the application folder, the other companion folders of the system are
+// looked in, in turn (platform::companionFolders). When nothing can be
+// started, tells the user in a message over window, naming the program, every
+// place it was looked for and why it could not be started, and, where nothing
+// was found, where to put it.
 void launchCompanion(QWidget *window, const CompanionProgram &program, const QString &applicationFolder);
 
 } // namespace ui

@@ -2,7 +2,6 @@
 #include "platform/ansi_text_file.h"
 
 #include "platform/ansi_text_file_system.h"
-#include "platform/large_pages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -11,7 +10,7 @@
 
 namespace platform {
 
-std::optional<AnsiTextRead> readAnsiTextFile(const QString &path, std::size_t (*spare)(std::size_t length))
+std::optional<AnsiTextRead> readAnsiTextFile(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > largestAnsiTextFile)
@@ -27,8 +26,6 @@ std::optional<AnsiTextRead> readAnsiTextFile(const QString &path, std::size_t (*
     // file is enough to refuse it.
     const auto claimed = std::size_t(std::clamp<qint64>(file.size(), 0, largestAnsiTextFile));
     std::string bytes;
-    bytes.reserve(claimed + (spare ? spare(claimed) : 0));
-    preferLargePages(bytes);
     bytes.resize(claimed);
     std::size_t done = 0;
     while (done < claimed) {

@@ -27,11 +27,8 @@ struct AnsiTextRead {
 // The whole file, first byte to last, as UTF-8; nothing when it is not a
 // regular file (a pipe or a device could block or never end), holds more than
 // largestAnsiTextFile bytes, or cannot be opened, read or converted. No more
-// than one byte past that bound is read, whatever size the file claims. With
-// spare, an ASCII file's text has spare(its length) bytes of capacity after
-// it, for what the caller appends.
-std::optional<AnsiTextRead> readAnsiTextFile(const QString &path,
-                                             std::size_t (*spare)(std::size_t length) = nullptr);
+// than one byte past that bound is read, whatever size the file claims.
+std::optional<AnsiTextRead> readAnsiTextFile(const QString &path);
 
 struct AnsiTextWrite {
     // Why the file was not written; it is then left exactly as it was.

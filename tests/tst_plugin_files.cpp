@@ -18,8 +18,11 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
+#include <QSet>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QTest>
@@ -235,6 +238,8 @@ private slots:
     void failureNamesTheCause();
     void inPlaceWriteSurvivesAKill_data();
     void inPlaceWriteSurvivesAKill();
+    void syncedBeforeEachName_data();
+    void syncedBeforeEachName();
     void unstoredCharactersAreNamed_data();
     void unstoredCharactersAreNamed();
     void loadTakesOnlyFilesItCanHold_data();
@@ -912,6 +917,93 @@ void tst_PluginFiles::inPlaceWriteSurvivesAKill()
     }
 #else
     QSKIP("kill -9 and hard links are a Unix system's");
+#endif
+}
+
+void tst_PluginFiles::syncedBeforeEachName_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    // Of 255 bytes: what the save names beside it is cut before a character.
+    const QString twoByte = "a" + QString(125, QChar(0xE9)) + ".xml";
+    QTest::newRow("replaced by a new file") << "plain" << "plugin.xml";
+    QTest::newRow("a second hard link: written in place, a copy beside it") << "hard link" << "plugin.xml";
+    QTest::newRow("a long name of two-byte characters, replaced") << "plain" << twoByte;
+    QTest::newRow("a long name of two-byte characters, written in place") << "hard link" << twoByte;
+}
+
+// No name is made, moved or removed while a file that the save wrote is not
+// yet on the disk: the new file before it is renamed in, the copy of the old
+// bytes before it is linked, the file written in place before the copy goes.
+// Every name it makes is whole UTF-8 within the system's limit.
+void tst_PluginFiles::syncedBeforeEachName()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+    const QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty())
+        QSKIP("strace is not installed");
+    QTemporaryDir plain;
+    const QString target = plain.filePath(name);
+    writeFile(target, "<plugin>old</plugin>");
+    if (kind == "hard link")
+        QCOMPARE(link(QFile::encodeName(target).constData(), QFile::encodeName(plain.filePath("link")).constData()), 0);
+    const QString trace = plain.filePath("trace");
+    QProcess save;
+    // -x: a string that is not ASCII is written as \xNN escapes.
+    save.start(strace, {"-f", "-y", "-x", "-qq", "-o", trace, "-e",
+                        "trace=openat,write,pwrite64,ftruncate,fsync,fdatasync,rename,renameat,renameat2,link,"
+                        "linkat,unlink,unlinkat",
+                        QCoreApplication::applicationDirPath() + "/save_file", target, "5", "n"});
+    QVERIFY(save.waitForFinished());
+    QCOMPARE(save.exitCode(), 0);
+    QCOMPARE(fileBytes(target), QByteArray("nnnnn"));
+
+    // A call on a descriptor of the folder's files: its name, the descriptor
+    // and what it returned.
+    const QRegularExpression call(R"(^(?:\d+ +)?(\w+)\((\d+)<([^>]*)>.*= (\d+))");
+    const QRegularExpression quotedString(R"re("((?:[^"\\]|\\.)*)")re");
+    const auto unescaped = [](const QString &escaped) {
+        QByteArray bytes;
+        for (qsizetype at = 0; at < escaped.size(); ++at) {
+            if (escaped[at] == '\\' && escaped.mid(at + 1, 1) == "x") {
+                bytes += char(escaped.mid(at + 2, 2).toInt(nullptr, 16));
+                at += 3;
+            } else {
+                at += escaped[at] == '\\';
+                bytes += escaped[at].toLatin1();
+            }
+        }
+        return bytes;
+    };
+    QSet<QString> unsynced;
+    QStringList named;
+    for (const QString &line : QString::fromLocal8Bit(fileBytes(trace)).split('\n')) {
+        const QRegularExpressionMatch match = call.match(line);
+        if (!match.hasMatch() || !match.captured(3).startsWith(plain.path()))
+            continue;
+        const QString function = match.captured(1);
+        if (function == "openat") {
+            unsynced.remove(match.captured(4));
+        } else if (function == "write" || function == "pwrite64" || function == "ftruncate") {
+            unsynced.insert(match.captured(2));
+        } else if (function == "fsync" || function == "fdatasync") {
+            unsynced.remove(match.captured(2));
+        } else if (function.contains("link") || function.contains("rename")) {
+            QVERIFY2(unsynced.isEmpty(), qPrintable("not synced before: " + line));
+            named << function;
+            for (const QRegularExpressionMatch &quoted : quotedString.globalMatch(line)) {
+                const QByteArray made = unescaped(quoted.captured(1)).split('/').last();
+                QVERIFY2(made.size() <= 255 && QUtf8StringView(made).isValidUtf8(), qPrintable(line));
+            }
+        }
+    }
+    // The last name changed: the new file's, renamed in, or the copy's, removed.
+    QVERIFY2(!named.isEmpty() && named.last().startsWith(kind == "plain" ? "rename" : "unlink"),
+             qPrintable(named.join(", ")));
+#else
+    QSKIP("the system calls are traced with strace");
 #endif
 }
 

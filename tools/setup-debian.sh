@@ -25,7 +25,8 @@ set -eu
 #           speech-dispatcher and speech-dispatcher-espeak-ng (its speech),
 #           espeak-ng (the voice), procps (pgrep, which Orca calls, and pkill)
 #   plugin file tests (tests/tst_plugin_files.cpp): acl (setfacl, getfacl),
-#           e2fsprogs (mkfs.ext4: an image with ACLs and extended attributes)
+#           e2fsprogs (mkfs.ext4: an image with ACLs and extended attributes),
+#           strace (strace: the order of a save's syncs and renames)
 #   package test (tests/check_package.sh): cmake (cpack), lintian (lintian),
 #           appstream (appstreamcli), desktop-file-utils (desktop-file-validate),
 #           dpkg-dev (dpkg-shlibdeps)
@@ -41,7 +42,7 @@ packages="cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgl-dev qt
           openbox tint2
           imagemagick lintian appstream desktop-file-utils dpkg-dev at-spi2-core python3-pyatspi
           dbus-daemon orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng procps acl
-          e2fsprogs $*"
+          e2fsprogs strace $*"
 missing=""
 for package in $packages; do
     status=$(dpkg-query -W -f='${Status}' "$package" 2>/dev/null || true)

@@ -1028,10 +1028,12 @@ void tst_PluginFiles::unstoredCharactersAreNamed()
 void tst_PluginFiles::loadTakesOnlyFilesItCanHold_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("a pipe with no writer") << "pipe";
-    QTest::newRow("a device without end") << "/dev/zero";
-    QTest::newRow("larger than 1 GiB") << "large";
-    QTest::newRow("a /proc file of size 0 that goes on for 256 GiB") << "/proc/self/pagemap";
+    QTest::addColumn<qint64>("size"); // of the file that kind "sized" makes
+    QTest::newRow("a pipe with no writer") << "pipe" << qint64(0);
+    QTest::newRow("a device without end") << "/dev/zero" << qint64(0);
+    QTest::newRow("larger than 1 GiB") << "sized" << platform::largestAnsiTextFile + 1;
+    QTest::newRow("exactly 1 GiB: taken") << "sized" << platform::largestAnsiTextFile;
+    QTest::newRow("a /proc file of size 0 that goes on for 256 GiB") << "/proc/self/pagemap" << qint64(0);
 }
 
 namespace {
@@ -1072,9 +1074,11 @@ private:
 
 // Load ends silently, the text and title as they were, and at once: the
 // window is never left waiting for a pipe or filling memory from a device.
+// A file of the largest size is taken.
 void tst_PluginFiles::loadTakesOnlyFilesItCanHold()
 {
     QFETCH(QString, kind);
+    QFETCH(qint64, size);
     QString path = folder.filePath(kind == "pipe" ? "pipe.xml" : "large.xml");
     std::thread unblock;
     if (kind == "pipe") {
@@ -1091,10 +1095,10 @@ void tst_PluginFiles::loadTakesOnlyFilesItCanHold()
 #else
         QSKIP("no named pipes in the file system here");
 #endif
-    } else if (kind == "large") {
+    } else if (kind == "sized") {
         QFile large(path);
         QVERIFY(large.open(QIODevice::WriteOnly));
-        QVERIFY(large.resize(platform::largestAnsiTextFile + 1)); // sparse: takes no disk space
+        QVERIFY(large.resize(size)); // sparse: takes no disk space
     } else if (kind.startsWith("/proc/")) {
 #ifndef Q_OS_LINUX
         QSKIP("no /proc file system here");
@@ -1107,6 +1111,13 @@ void tst_PluginFiles::loadTakesOnlyFilesItCanHold()
         path = kind;
         if (!QFileInfo::exists(path))
             QSKIP("no such device here");
+    }
+    if (size == platform::largestAnsiTextFile) {
+        // Read alone: the text area would lay out the file's one line of 1 GiB.
+        const std::optional<platform::AnsiTextRead> read = platform::readAnsiTextFile(path);
+        QVERIFY(read);
+        QCOMPARE(qint64(read->text.size()), size);
+        return;
     }
     main->setPluginText("keep");
     main->setWindowTitle("Tagwright - kept.xml");

@@ -20,6 +20,7 @@
 #include <QProcess>
 #include <QRegularExpression>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSet>
 #include <QSignalSpy>
 #include <QStandardPaths>
@@ -63,9 +64,12 @@ QByteArray fileBytes(const QString &path)
 // arrives, so the name is typed once the box holds still, and typed again if
 // the listing changed it. (Typing a whole path races that listing under the
 // offscreen platform; the end-to-end test types paths on a real X server.)
-void chooseInDialog(QFileDialog *dialog, const QString &path)
+// Typed, the name typed in place of the file's own.
+void chooseInDialog(QFileDialog *dialog, const QString &path, QString typed = {})
 {
     const QFileInfo file(path);
+    if (typed.isEmpty())
+        typed = file.fileName();
     auto *model = dialog->findChild<QFileSystemModel *>();
     QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
     dialog->setDirectory(file.absolutePath());
@@ -80,9 +84,9 @@ void chooseInDialog(QFileDialog *dialog, const QString &path)
         name->setFocus();
         name->selectAll();
         QTest::keyClick(name, Qt::Key_Delete);
-        QTest::keyClicks(name, file.fileName());
+        QTest::keyClicks(name, typed);
         QTest::qWait(tries * 10);
-        if (name->text() == file.fileName())
+        if (name->text() == typed)
             QTest::mouseClick(confirm, Qt::LeftButton);
     }
     if (dialog->isVisible()) {
@@ -113,7 +117,8 @@ QStringList entries(const QString &folder)
 
 // Answers the message boxes shown while it lives, as the user would: the
 // file dialog's question whether to replace a file with Yes, the program's
-// own messages with OK, keeping their captions and texts.
+// own messages with OK, keeping the questions' texts and the messages'
+// captions and texts.
 class MessageBoxes {
 public:
     MessageBoxes()
@@ -123,6 +128,7 @@ public:
             if (!box)
                 return;
             if (QAbstractButton *yes = box->button(QMessageBox::Yes)) {
+                questions << box->text();
                 QTest::mouseClick(yes, Qt::LeftButton);
                 return;
             }
@@ -134,6 +140,7 @@ public:
         });
         poll.start(10);
     }
+    QStringList questions;
     QStringList captions;
     QStringList texts;
     QList<QFont> fonts; // of the texts
@@ -257,12 +264,14 @@ private slots:
     void listingReadsNoFile();
 
 private:
-    QStringList saveAs(const QString &path, QList<QFont> *fonts = nullptr);
-    QStringList load(const QString &path);
+    // Typed: the name typed in the path's folder, in place of its own.
+    QStringList saveAs(const QString &path, QList<QFont> *fonts = nullptr, const QString &typed = {});
+    QStringList load(const QString &path, const QString &typed = {});
     QByteArray text() const { return bytes(main->pluginText()); }
 
     QTemporaryDir folder;
     QStringList captions; // of the messages of the last saveAs() or load()
+    QStringList questions; // asked by the last saveAs()
     // Where a save keeps the old content of a file it overwrites in place,
     // when the file's folder takes no new file: the test's, not the user's.
     QTemporaryDir cacheHome;
@@ -280,21 +289,22 @@ void tst_PluginFiles::initTestCase()
 
 // Chooses the file in the Save dialog, replacing it if it exists; gives the
 // texts of the messages that the program showed, and their fonts.
-QStringList tst_PluginFiles::saveAs(const QString &path, QList<QFont> *fonts)
+QStringList tst_PluginFiles::saveAs(const QString &path, QList<QFont> *fonts, const QString &typed)
 {
     MessageBoxes boxes;
-    test::whenShown<QFileDialog>([path](QFileDialog *dialog) { chooseInDialog(dialog, path); });
+    test::whenShown<QFileDialog>([path, typed](QFileDialog *dialog) { chooseInDialog(dialog, path, typed); });
     test::chooseMenuItem(main, "mnu", "mnuSave");
     captions = boxes.captions;
+    questions = boxes.questions;
     if (fonts)
         *fonts = boxes.fonts;
     return boxes.texts;
 }
 
-QStringList tst_PluginFiles::load(const QString &path)
+QStringList tst_PluginFiles::load(const QString &path, const QString &typed)
 {
     MessageBoxes boxes;
-    test::whenShown<QFileDialog>([path](QFileDialog *dialog) { chooseInDialog(dialog, path); });
+    test::whenShown<QFileDialog>([path, typed](QFileDialog *dialog) { chooseInDialog(dialog, path, typed); });
     test::chooseMenuItem(main, "mnu", "mnuLoad");
     captions = boxes.captions;
     return boxes.texts;
@@ -390,11 +400,13 @@ void tst_PluginFiles::nameWithoutExtensionAndReplacingAFile()
     const QString path = folder.filePath(name);
     main->setPluginText("first");
     saveAs(path);
+    QCOMPARE(questions, QStringList());
     QCOMPARE(fileBytes(path), QByteArray("first"));
     QVERIFY(!QFile::exists(path + ".xml"));
 
     main->setPluginText("second");
     saveAs(path);
+    QCOMPARE(questions, QStringList{name + " already exists.\nDo you want to replace it?"});
     QCOMPARE(fileBytes(path), QByteArray("second"));
     QCOMPARE(main->windowTitle(), "Tagwright - " + name);
 }
@@ -1430,33 +1442,50 @@ void tst_PluginFiles::replacingOnWindowsKeepsWhatTheFileIs()
 void tst_PluginFiles::typedNamesAreTakenAsTyped_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("quotes inside") << "quo\"te'.xml";
-    QTest::newRow("a quoted name") << "\"quoted.xml\"";
-    QTest::newRow("two quoted parts") << "\"a\" \"b\".xml";
-    QTest::newRow("a tilde") << "~fog.xml";
+    QTest::addColumn<QString>("saved"); // where the file is, in the folder the name is typed in
+    QTest::newRow("quotes inside") << "quo\"te'.xml" << "quo\"te'.xml";
+    QTest::newRow("a quoted name") << "\"quoted.xml\"" << "\"quoted.xml\"";
+    QTest::newRow("two quoted parts") << "\"a\" \"b\".xml" << "\"a\" \"b\".xml";
+    QTest::newRow("a tilde") << "~fog.xml" << "~fog.xml";
+    QTest::newRow("~/ names the home folder") << "~/fog.xml" << "home/fog.xml";
 }
 
 // The name typed is the file, character for character: quotes do not make
-// a list of names, and are not dropped.
+// a list of names, and are not dropped. A name that starts with ~/ is in
+// the home folder (here the test's "home").
 void tst_PluginFiles::typedNamesAreTakenAsTyped()
 {
     QFETCH(QString, name);
+    QFETCH(QString, saved);
 #ifdef Q_OS_WIN
     if (name.contains('"'))
         QSKIP("Windows takes no quote in a file name");
 #endif
     QTemporaryDir here;
-    const QString path = here.filePath(name);
+    const QByteArray home = qgetenv("HOME");
+    const auto restoreHome = qScopeGuard([&home] { qputenv("HOME", home); });
+    QVERIFY(QDir(here.path()).mkdir("home"));
+    qputenv("HOME", QFile::encodeName(here.filePath("home")));
+    if (name.startsWith("~/") && QDir::homePath() != here.filePath("home"))
+        QSKIP("the home folder is not taken from HOME here");
+    const QString path = here.filePath(saved);
+    const QString typedIn = here.filePath("typed"); // a name in the folder, never made
     main->setPluginText("<plugin>typed</plugin>");
-    QCOMPARE(saveAs(path), QStringList());
-    QCOMPARE(entries(here.path()), QStringList{name});
+    QCOMPARE(saveAs(typedIn, nullptr, name), QStringList());
+    QStringList expected{"home"};
+    if (!saved.contains('/'))
+        expected << saved;
+    QStringList listed = entries(here.path());
+    listed.sort();
+    expected.sort();
+    QCOMPARE(listed, expected);
     QCOMPARE(fileBytes(path), QByteArray("<plugin>typed</plugin>"));
-    QCOMPARE(main->windowTitle(), "Tagwright - " + name);
+    QCOMPARE(main->windowTitle(), "Tagwright - " + QFileInfo(path).fileName());
 
     main->setPluginText("replaced");
-    load(path);
+    load(typedIn, name);
     QCOMPARE(text(), QByteArray("<plugin>typed</plugin>"));
-    QCOMPARE(main->windowTitle(), "Tagwright - " + name);
+    QCOMPARE(main->windowTitle(), "Tagwright - " + QFileInfo(path).fileName());
 }
 
 void tst_PluginFiles::namesTooLongAreTold_data()
@@ -1546,6 +1575,10 @@ void tst_PluginFiles::namesTooLongAreTold()
 void tst_PluginFiles::listingReadsNoFile()
 {
     QTemporaryDir listed;
+    // Where a type guessed from a bare name would read that name.
+    const QString working = QDir::currentPath();
+    const auto restoreWorking = qScopeGuard([&working] { QDir::setCurrent(working); });
+    QVERIFY(QDir::setCurrent(listed.path()));
     const QDateTime longAgo(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
     for (const char *name : {"plugin", "cxml", "notes.unknownkind", "fog.xml"}) {
         const QString path = listed.filePath(name);

@@ -868,93 +868,6 @@ void tst_PluginFiles::inPlaceWriteSurvivesAKill()
 #endif
 }
 
-void tst_PluginFiles::syncedBeforeEachName_data()
-{
-    QTest::addColumn<QString>("kind");
-    QTest::addColumn<QString>("name");
-    // Of 255 bytes: what the save names beside it is cut before a character.
-    const QString twoByte = "a" + QString(125, QChar(0xE9)) + ".xml";
-    QTest::newRow("replaced by a new file") << "plain" << "plugin.xml";
-    QTest::newRow("a second hard link: written in place, a copy beside it") << "hard link" << "plugin.xml";
-    QTest::newRow("a long name of two-byte characters, replaced") << "plain" << twoByte;
-    QTest::newRow("a long name of two-byte characters, written in place") << "hard link" << twoByte;
-}
-
-// No name is made, moved or removed while a file that the save wrote is not
-// yet on the disk: the new file before it is renamed in, the copy of the old
-// bytes before it is linked, the file written in place before the copy goes.
-// Every name it makes is whole UTF-8 within the system's limit.
-void tst_PluginFiles::syncedBeforeEachName()
-{
-#ifdef Q_OS_UNIX
-    QFETCH(QString, kind);
-    QFETCH(QString, name);
-    const QString strace = QStandardPaths::findExecutable("strace");
-    if (strace.isEmpty())
-        QSKIP("strace is not installed");
-    QTemporaryDir plain;
-    const QString target = plain.filePath(name);
-    writeFile(target, "<plugin>old</plugin>");
-    if (kind == "hard link")
-        QCOMPARE(link(QFile::encodeName(target).constData(), QFile::encodeName(plain.filePath("link")).constData()), 0);
-    const QString trace = plain.filePath("trace");
-    QProcess save;
-    // -x: a string that is not ASCII is written as \xNN escapes.
-    save.start(strace, {"-f", "-y", "-x", "-qq", "-o", trace, "-e",
-                        "trace=openat,write,pwrite64,ftruncate,fsync,fdatasync,rename,renameat,renameat2,link,"
-                        "linkat,unlink,unlinkat",
-                        QCoreApplication::applicationDirPath() + "/save_file", target, "5", "n"});
-    QVERIFY(save.waitForFinished());
-    QCOMPARE(save.exitCode(), 0);
-    QCOMPARE(fileBytes(target), QByteArray("nnnnn"));
-
-    // A call on a descriptor of the folder's files: its name, the descriptor
-    // and what it returned.
-    const QRegularExpression call(R"(^(?:\d+ +)?(\w+)\((\d+)<([^>]*)>.*= (\d+))");
-    const QRegularExpression quotedString(R"re("((?:[^"\\]|\\.)*)")re");
-    const auto unescaped = [](const QString &escaped) {
-        QByteArray bytes;
-        for (qsizetype at = 0; at < escaped.size(); ++at) {
-            if (escaped[at] == '\\' && escaped.mid(at + 1, 1) == "x") {
-                bytes += char(escaped.mid(at + 2, 2).toInt(nullptr, 16));
-                at += 3;
-            } else {
-                at += escaped[at] == '\\';
-                bytes += escaped[at].toLatin1();
-            }
-        }
-        return bytes;
-    };
-    QSet<QString> unsynced;
-    QStringList named;
-    for (const QString &line : QString::fromLocal8Bit(fileBytes(trace)).split('\n')) {
-        const QRegularExpressionMatch match = call.match(line);
-        if (!match.hasMatch() || !match.captured(3).startsWith(plain.path()))
-            continue;
-        const QString function = match.captured(1);
-        if (function == "openat") {
-            unsynced.remove(match.captured(4));
-        } else if (function == "write" || function == "pwrite64" || function == "ftruncate") {
-            unsynced.insert(match.captured(2));
-        } else if (function == "fsync" || function == "fdatasync") {
-            unsynced.remove(match.captured(2));
-        } else if (function.contains("link") || function.contains("rename")) {
-            QVERIFY2(unsynced.isEmpty(), qPrintable("not synced before: " + line));
-            named << function;
-            for (const QRegularExpressionMatch &quoted : quotedString.globalMatch(line)) {
-                const QByteArray made = unescaped(quoted.captured(1)).split('/').last();
-                QVERIFY2(made.size() <= 255 && QUtf8StringView(made).isValidUtf8(), qPrintable(line));
-            }
-        }
-    }
-    // The last name changed: the new file's, renamed in, or the copy's, removed.
-    QVERIFY2(!named.isEmpty() && named.last().startsWith(kind == "plain" ? "rename" : "unlink"),
-             qPrintable(named.join(", ")));
-#else
-    QSKIP("the system calls are traced with strace");
-#endif
-}
-
 void tst_PluginFiles::unstoredCharactersAreNamed_data()
 {
     QTest::addColumn<QByteArray>("text");
@@ -1243,12 +1156,12 @@ void tst_PluginFiles::loadTellsWhatASaveWouldChange()
 namespace {
 
 // Puts a stand-in for one of the system's functions while it lives, to make
-// it fail as it may on a real system: the entry of this program's import
+// it fail as it may on a real system, or to record its calls: the entry of this program's import
 // table through which its own code (the platform layer is linked into it)
 // calls the function points to the stand-in instead.
-class FailingSystemFunction {
+class SystemFunctionStandIn {
 public:
-    FailingSystemFunction(const char *name, void *standIn)
+    SystemFunctionStandIn(const char *name, void *standIn)
     {
         auto *base = reinterpret_cast<BYTE *>(GetModuleHandleW(nullptr));
         const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS *>(
@@ -1271,7 +1184,7 @@ public:
         if (address)
             original = exchange(reinterpret_cast<ULONG_PTR>(standIn));
     }
-    ~FailingSystemFunction()
+    ~SystemFunctionStandIn()
     {
         if (address)
             exchange(original);
@@ -1312,6 +1225,30 @@ BOOL WINAPI failingReplaceFileW(LPCWSTR, LPCWSTR, LPCWSTR, DWORD, LPVOID, LPVOID
     return FALSE;
 }
 
+// The calls of the functions below, in order; each then does what the
+// system's own does.
+QStringList systemCalls;
+
+template <class Function>
+Function systemFunction(const char *name)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name)));
+}
+
+BOOL WINAPI recordingFlushFileBuffers(HANDLE file)
+{
+    systemCalls << "FlushFileBuffers";
+    return systemFunction<BOOL(WINAPI *)(HANDLE)>("FlushFileBuffers")(file);
+}
+
+BOOL WINAPI recordingReplaceFileW(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags, LPVOID exclude,
+                                  LPVOID reserved)
+{
+    systemCalls << "ReplaceFileW";
+    return systemFunction<BOOL(WINAPI *)(LPCWSTR, LPCWSTR, LPCWSTR, DWORD, LPVOID, LPVOID)>("ReplaceFileW")(
+        replaced, replacement, backup, flags, exclude, reserved);
+}
+
 // The system's replace stopping halfway, as it documents it may: the old
 // file under the backup name, the new one still under its own.
 BOOL WINAPI halfwayReplaceFileW(LPCWSTR replaced, LPCWSTR, LPCWSTR backup, DWORD, LPVOID, LPVOID)
@@ -1323,6 +1260,111 @@ BOOL WINAPI halfwayReplaceFileW(LPCWSTR replaced, LPCWSTR, LPCWSTR backup, DWORD
 
 } // namespace
 #endif
+
+void tst_PluginFiles::syncedBeforeEachName_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    // Of 255 bytes: what the save names beside it is cut before a character.
+    const QString twoByte = "a" + QString(125, QChar(0xE9)) + ".xml";
+    QTest::newRow("replaced by a new file") << "plain" << "plugin.xml";
+    QTest::newRow("a second hard link: written in place, a copy beside it") << "hard link" << "plugin.xml";
+    QTest::newRow("a long name of two-byte characters, replaced") << "plain" << twoByte;
+    QTest::newRow("a long name of two-byte characters, written in place") << "hard link" << twoByte;
+}
+
+// No name is made, moved or removed while a file that the save wrote is not
+// yet on the disk: the new file before it is renamed in, the copy of the old
+// bytes before it is linked, the file written in place before the copy goes.
+// Every name it makes is whole UTF-8 within the system's limit.
+void tst_PluginFiles::syncedBeforeEachName()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+#ifdef Q_OS_WIN
+    if (name.size() > 20)
+        QSKIP("names of 255 bytes are a Unix system's limit");
+    QTemporaryDir plain;
+    const QString target = plain.filePath(name);
+    writeFile(target, "<plugin>old</plugin>");
+    if (kind == "hard link")
+        QVERIFY(CreateHardLinkW(QDir::toNativeSeparators(plain.filePath("link")).toStdWString().c_str(),
+                                QDir::toNativeSeparators(target).toStdWString().c_str(), nullptr));
+    systemCalls.clear();
+    {
+        SystemFunctionStandIn flush("FlushFileBuffers", reinterpret_cast<void *>(&recordingFlushFileBuffers));
+        SystemFunctionStandIn replace("ReplaceFileW", reinterpret_cast<void *>(&recordingReplaceFileW));
+        QVERIFY(flush.found() && replace.found());
+        QCOMPARE(platform::writeAnsiTextFile(target, "nnnnn").failure.value_or("saved"), QString("saved"));
+    }
+    QCOMPARE(fileBytes(target), QByteArray("nnnnn"));
+    // The new file on the disk before it replaces the old one.
+    QCOMPARE(systemCalls, kind == "plain" ? QStringList{"FlushFileBuffers", "ReplaceFileW"}
+                                          : QStringList{"FlushFileBuffers"});
+#else
+    const QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty())
+        QSKIP("strace is not installed");
+    QTemporaryDir plain;
+    const QString target = plain.filePath(name);
+    writeFile(target, "<plugin>old</plugin>");
+    if (kind == "hard link")
+        QCOMPARE(link(QFile::encodeName(target).constData(), QFile::encodeName(plain.filePath("link")).constData()), 0);
+    const QString trace = plain.filePath("trace");
+    QProcess save;
+    // -x: a string that is not ASCII is written as \xNN escapes.
+    save.start(strace, {"-f", "-y", "-x", "-qq", "-o", trace, "-e",
+                        "trace=openat,write,pwrite64,ftruncate,fsync,fdatasync,rename,renameat,renameat2,link,"
+                        "linkat,unlink,unlinkat",
+                        QCoreApplication::applicationDirPath() + "/save_file", target, "5", "n"});
+    QVERIFY(save.waitForFinished());
+    QCOMPARE(save.exitCode(), 0);
+    QCOMPARE(fileBytes(target), QByteArray("nnnnn"));
+
+    // A call on a descriptor of the folder's files: its name, the descriptor
+    // and what it returned.
+    const QRegularExpression call(R"(^(?:\d+ +)?(\w+)\((\d+)<([^>]*)>.*= (\d+))");
+    const QRegularExpression quotedString(R"re("((?:[^"\\]|\\.)*)")re");
+    const auto unescaped = [](const QString &escaped) {
+        QByteArray bytes;
+        for (qsizetype at = 0; at < escaped.size(); ++at) {
+            if (escaped[at] == '\\' && escaped.mid(at + 1, 1) == "x") {
+                bytes += char(escaped.mid(at + 2, 2).toInt(nullptr, 16));
+                at += 3;
+            } else {
+                at += escaped[at] == '\\';
+                bytes += escaped[at].toLatin1();
+            }
+        }
+        return bytes;
+    };
+    QSet<QString> unsynced;
+    QStringList named;
+    for (const QString &line : QString::fromLocal8Bit(fileBytes(trace)).split('\n')) {
+        const QRegularExpressionMatch match = call.match(line);
+        if (!match.hasMatch() || !match.captured(3).startsWith(plain.path()))
+            continue;
+        const QString function = match.captured(1);
+        if (function == "openat") {
+            unsynced.remove(match.captured(4));
+        } else if (function == "write" || function == "pwrite64" || function == "ftruncate") {
+            unsynced.insert(match.captured(2));
+        } else if (function == "fsync" || function == "fdatasync") {
+            unsynced.remove(match.captured(2));
+        } else if (function.contains("link") || function.contains("rename")) {
+            QVERIFY2(unsynced.isEmpty(), qPrintable("not synced before: " + line));
+            named << function;
+            for (const QRegularExpressionMatch &quoted : quotedString.globalMatch(line)) {
+                const QByteArray made = unescaped(quoted.captured(1)).split('/').last();
+                QVERIFY2(made.size() <= 255 && QUtf8StringView(made).isValidUtf8(), qPrintable(line));
+            }
+        }
+    }
+    // The last name changed: the new file's, renamed in, or the copy's, removed.
+    QVERIFY2(!named.isEmpty() && named.last().startsWith(kind == "plain" ? "rename" : "unlink"),
+             qPrintable(named.join(", ")));
+#endif
+}
 
 void tst_PluginFiles::failedConversionChangesNothing_data()
 {
@@ -1349,11 +1391,11 @@ void tst_PluginFiles::failedConversionChangesNothing()
 
     QStringList messages;
     if (command == "load") {
-        FailingSystemFunction failing("MultiByteToWideChar", reinterpret_cast<void *>(&failingMultiByteToWideChar));
+        SystemFunctionStandIn failing("MultiByteToWideChar", reinterpret_cast<void *>(&failingMultiByteToWideChar));
         QVERIFY(failing.found());
         messages = load(path);
     } else {
-        FailingSystemFunction failing("WideCharToMultiByte", reinterpret_cast<void *>(&failingWideCharToMultiByte));
+        SystemFunctionStandIn failing("WideCharToMultiByte", reinterpret_cast<void *>(&failingWideCharToMultiByte));
         QVERIFY(failing.found());
         messages = saveAs(path);
         QCOMPARE(messages.size(), 1);
@@ -1415,7 +1457,7 @@ void tst_PluginFiles::replacingOnWindowsKeepsWhatTheFileIs()
 
     main->setPluginText("<plugin>new</plugin>");
     {
-        std::optional<FailingSystemFunction> failing;
+        std::optional<SystemFunctionStandIn> failing;
         if (kind == "replace fails")
             failing.emplace("ReplaceFileW", reinterpret_cast<void *>(&failingReplaceFileW));
         else if (kind == "replace halfway")

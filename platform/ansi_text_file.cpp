@@ -9,6 +9,24 @@
 #include <algorithm>
 
 namespace platform {
+namespace {
+
+// Why the file at path is refused before its text is converted: anything but
+// a regular file, and a read-only file. Root may write any file, but one that
+// no one may write is read-only for root too.
+std::optional<QString> refusedFile(const QString &path)
+{
+    const QFileInfo existing(path);
+    if (!existing.exists())
+        return std::nullopt;
+    if (!existing.isFile())
+        return AnsiTextFile::tr("It is a folder, a device or a pipe, not a file.");
+    if (!(existing.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)))
+        return AnsiTextFile::tr("The file is read-only.");
+    return std::nullopt;
+}
+
+} // namespace
 
 std::optional<AnsiTextRead> readAnsiTextFile(const QString &path)
 {

@@ -110,6 +110,19 @@ QByteArray describe(const QString &path)
     return info.isFile() ? fileBytes(path) : QByteArray("<not a file>");
 }
 
+// A folder below top that a slash and a name of nameBytes make a path of
+// pathBytes: folders of 200 bytes, then one that makes the length exact.
+[[maybe_unused]] QString folderForPath(const QString &top, int nameBytes, int pathBytes)
+{
+    QString place = top;
+    while (QFile::encodeName(place).size() + 1 + 200 + 1 + nameBytes <= pathBytes)
+        place += '/' + QString(200, 'f');
+    const int last = pathBytes - int(QFile::encodeName(place).size()) - 2 - nameBytes;
+    if (last > 0)
+        place += '/' + QString(last, 'g');
+    return place;
+}
+
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -698,10 +711,7 @@ void tst_PluginFiles::longNamesAndPaths()
     QVERIFY(QDir().mkpath(folderPath));
     const QString top = folderPath;
     if (pathLength > 0) {
-        // Folders of 200 bytes, then one that makes the length exact.
-        while (folderPath.size() + 1 + nameLength + 201 < pathLength)
-            folderPath += "/" + QString(200, 'f');
-        folderPath += "/" + QString(pathLength - nameLength - 2 - folderPath.size(), 'g');
+        folderPath = folderForPath(folderPath, nameLength, pathLength);
         QVERIFY(QDir().mkpath(folderPath));
     }
     const QString path = folderPath + "/" + QString(nameLength - 4, 'n') + ".xml";
@@ -1294,13 +1304,14 @@ void tst_PluginFiles::syncedBeforeEachName()
     {
         SystemFunctionStandIn flush("FlushFileBuffers", reinterpret_cast<void *>(&recordingFlushFileBuffers));
         SystemFunctionStandIn replace("ReplaceFileW", reinterpret_cast<void *>(&recordingReplaceFileW));
-        QVERIFY(flush.found() && replace.found());
+        QVERIFY(replace.found()); // a program that never syncs imports no FlushFileBuffers
         QCOMPARE(platform::writeAnsiTextFile(target, "nnnnn").failure.value_or("saved"), QString("saved"));
     }
     QCOMPARE(fileBytes(target), QByteArray("nnnnn"));
     // The new file on the disk before it replaces the old one.
-    QCOMPARE(systemCalls, kind == "plain" ? QStringList{"FlushFileBuffers", "ReplaceFileW"}
-                                          : QStringList{"FlushFileBuffers"});
+    const QStringList expected = kind == "plain" ? QStringList{"FlushFileBuffers", "ReplaceFileW"}
+                                                 : QStringList{"FlushFileBuffers"};
+    QCOMPARE(systemCalls, expected);
 #else
     const QString strace = QStandardPaths::findExecutable("strace");
     if (strace.isEmpty())
@@ -1556,12 +1567,8 @@ void tst_PluginFiles::namesTooLongAreTold()
     QFETCH(bool, told);
     const QString name = QString(nameBytes - 4, 'n') + ".xml";
     QString place = QFileInfo(folder.path()).absoluteFilePath();
-    if (pathBytes > 0) { // folders of 200 bytes down to the length asked for
-        while (QFile::encodeName(place).size() + 1 + 200 + 1 + nameBytes <= pathBytes)
-            place += '/' + QString(200, 'f');
-        const int last = pathBytes - int(QFile::encodeName(place).size()) - 2 - nameBytes;
-        if (last > 0)
-            place += '/' + QString(last, 'g');
+    if (pathBytes > 0) {
+        place = folderForPath(place, nameBytes, pathBytes);
         QVERIFY(QDir().mkpath(place));
     }
     const QString path = place + '/' + name;

@@ -11,6 +11,11 @@
 namespace ui {
 namespace {
 
+// The context that the announcements are translated in.
+class PressAnnouncement {
+    Q_DECLARE_TR_FUNCTIONS(PressAnnouncement)
+};
+
 constexpr std::string_view lineEnd = "\r\n";
 
 struct LineCount {
@@ -43,17 +48,17 @@ QString shown(std::string_view line)
 QString appendedMessage(const core::Lines &lines)
 {
     if (lines.empty())
-        return QCoreApplication::translate("ui", "Appended nothing");
+        return PressAnnouncement::tr("Appended nothing");
     const auto shownLine = std::find_if(lines.cbegin(), lines.cend(),
                                         [](const std::string &line) { return !line.empty(); });
-    return QCoreApplication::translate("ui", "Appended %n line(s): %1", nullptr, int(lines.size()))
+    return PressAnnouncement::tr("Appended %n line(s): %1", nullptr, int(lines.size()))
         .arg(shownLine == lines.cend() ? QString() : shown(*shownLine));
 }
 
 QString newTextMessage(std::string_view text)
 {
     const LineCount lines = countLines(text);
-    return QCoreApplication::translate("ui", "New plugin text, %n line(s): %1", nullptr, lines.count)
+    return PressAnnouncement::tr("New plugin text, %n line(s): %1", nullptr, lines.count)
         .arg(shown(lines.firstShown));
 }
 

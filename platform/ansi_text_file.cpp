@@ -36,12 +36,9 @@ std::optional<AnsiTextRead> readAnsiTextFile(const QString &path)
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return std::nullopt;
-    // Read straight into the string that becomes the text: a plugin is
-    // almost always ASCII, which is its own UTF-8 and comes back from a save
-    // unchanged, so that one buffer is all a load holds. The size that a
-    // file claims is no bound, though: a file of /proc says 0 and may never
-    // end, and a file may grow while it is read. One byte past the largest
-    // file is enough to refuse it.
+    // Read straight into the text: an ASCII plugin is its own UTF-8. The size
+    // a file claims is no bound (a /proc file says 0), so reading stops one
+    // byte past the largest file.
     const auto claimed = std::size_t(std::clamp<qint64>(file.size(), 0, largestAnsiTextFile));
     std::string bytes;
     bytes.resize(claimed);

@@ -37,23 +37,12 @@ struct AnsiTextWrite {
     UnstoredCharacters unstored;
 };
 
-// Writes the text to the file at path, creating it or replacing its content.
-// A file that exists keeps its mode, owner and other hard links; a read-only
-// file is refused, whoever the user, and so is anything but a regular file,
-// and so is a text that the system cannot convert to the code page.
-//
-// The text goes to a new file beside the old one, which replaces it once every
-// byte is on the disk. Where that cannot keep the file what it is (another
-// name links to it, or its owner cannot be given to the new file) or the
-// folder takes no new file, the old file is overwritten in place, and its
-// bytes are put back if the write fails. On failure no temporary file remains.
-// On Windows the system's replace (ReplaceFileW) gives the new file what the
-// old one had besides its content: its attributes, access control list,
-// alternate data streams and creation time; where it cannot, the file is
-// overwritten in place too. On Unix the new file takes the old one's group,
-// ACL and extended attributes as well, or the file is overwritten in place,
-// and a copy of its old bytes stays on the disk until the new ones are synced
-// (ansi_text_file_unix.cpp).
+// Writes the text to the file at path, creating it or replacing its content;
+// a read-only file, anything but a regular file and a text the system cannot
+// convert are refused. The text goes to a new file that replaces the old one
+// once it is on the disk, keeping what the file is (ansi_text_file_unix.cpp,
+// ansi_text_file_windows.cpp); where it cannot, the file is overwritten in
+// place and put back if the write fails.
 AnsiTextWrite writeAnsiTextFile(const QString &path, std::string_view text);
 
 } // namespace platform

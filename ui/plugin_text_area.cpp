@@ -133,10 +133,8 @@ void PluginTextArea::keyPressEvent(QKeyEvent *event)
     QsciScintilla::keyPressEvent(event);
 }
 
-// Scintilla's own paste stops at the first NUL character. A text that holds
-// one is put in here with the length-taking call, its line ends made CR LF
-// as Scintilla's paste makes them; false for a text without NUL, which
-// Scintilla pastes itself.
+// Scintilla's own paste stops at the first NUL, so a text holding one is put
+// in here, its line ends made CR LF; false leaves the paste to Scintilla.
 bool PluginTextArea::pasteWithNul(QClipboard::Mode mode)
 {
     const QString pasted = QApplication::clipboard()->text(mode);
@@ -152,9 +150,8 @@ bool PluginTextArea::pasteWithNul(QClipboard::Mode mode)
     return true;
 }
 
-// Scintilla's own copy makes each NUL character a space. A selection that
-// holds one, a single range, goes to the clipboard as it is; false for any
-// other, which Scintilla copies itself.
+// Scintilla's own copy makes each NUL a space, so a single selection holding
+// one is copied here; false leaves the copy to Scintilla.
 bool PluginTextArea::copyWithNul()
 {
     if (SendScintilla(SCI_GETSELECTIONS) != 1 || SendScintilla(SCI_SELECTIONISRECTANGLE))

@@ -1323,6 +1323,10 @@ void tst_PluginFiles::syncedBeforeEachName()
         QCOMPARE(link(QFile::encodeName(target).constData(), QFile::encodeName(plain.filePath("link")).constData()), 0);
     const QString trace = plain.filePath("trace");
     QProcess save;
+    // LeakSanitizer, in a sanitizer build, cannot run under a tracer.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ASAN_OPTIONS", "detect_leaks=0");
+    save.setProcessEnvironment(environment);
     // -x: a string that is not ASCII is written as \xNN escapes.
     save.start(strace, {"-f", "-y", "-x", "-qq", "-o", trace, "-e",
                         "trace=openat,write,pwrite64,ftruncate,fsync,fdatasync,rename,renameat,renameat2,link,"

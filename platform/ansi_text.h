@@ -1,12 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Conversion between the plugin text (UTF-8) and the system's 8-bit (ANSI)
-// code page, in which plugin files are stored.
-//
-// On Windows this is the system's ANSI code page, which may also be a
-// multi-byte one (932, 936, 949, 950) or UTF-8 (65001). Elsewhere it is
-// Windows-1252, whose five unassigned bytes (0x81, 0x8D, 0x8F, 0x90, 0x9D)
-// stand for the C1 controls of the same value, so that every byte sequence
-// converts to text and back unchanged. Line ends and NUL bytes pass through.
+// Conversion between the plugin text (UTF-8) and the code page that plugin
+// files are stored in: on Windows the system's ANSI code page (which may be
+// multi-byte, or UTF-8), elsewhere Windows-1252 with its five unassigned
+// bytes read as C1 controls, so every byte comes back. Line ends and NUL
+// bytes pass through.
 #pragma once
 
 #include <optional>
@@ -33,10 +30,8 @@ std::optional<std::string> ansiToUtf8(std::string_view bytes);
 std::optional<std::string> utf8ToAnsi(std::string_view text);
 
 // The offset from which bytes, read as text and written back in the code
-// page, would differ from what they were (their end, where bytes would be
-// added there); nothing when every byte comes back as it was. On a
-// multi-byte code page a lead byte without its second byte does not, nor on
-// 65001 a byte that is not UTF-8.
+// page, would differ (a lead byte without its second, a byte that is not
+// UTF-8 on 65001); nothing when every byte comes back.
 std::optional<std::size_t> firstUnkeptByte(std::string_view bytes);
 
 // The characters of a text that its code page form does not give back

@@ -2,7 +2,6 @@
 #include "platform/ansi_text_file.h"
 
 #include "platform/ansi_text_file_system.h"
-#include "platform/large_pages.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -10,8 +9,26 @@
 #include <algorithm>
 
 namespace platform {
+namespace {
 
-std::optional<AnsiTextRead> readAnsiTextFile(const QString &path, std::size_t (*spare)(std::size_t length))
+// Why the file at path is refused before its text is converted: anything but
+// a regular file, and a read-only file. Root may write any file, but one that
+// no one may write is read-only for root too.
+std::optional<QString> refusedFile(const QString &path)
+{
+    const QFileInfo existing(path);
+    if (!existing.exists())
+        return std::nullopt;
+    if (!existing.isFile())
+        return AnsiTextFile::tr("It is a folder, a device or a pipe, not a file.");
+    if (!(existing.permissions() & (QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther)))
+        return AnsiTextFile::tr("The file is read-only.");
+    return std::nullopt;
+}
+
+} // namespace
+
+std::optional<AnsiTextRead> readAnsiTextFile(const QString &path)
 {
     const QFileInfo info(path);
     if (!info.isFile() || info.size() > largestAnsiTextFile)
@@ -19,16 +36,11 @@ std::optional<AnsiTextRead> readAnsiTextFile(const QString &path, std::size_t (*
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
         return std::nullopt;
-    // Read straight into the string that becomes the text: a plugin is
-    // almost always ASCII, which is its own UTF-8 and comes back from a save
-    // unchanged, so that one buffer is all a load holds. The size that a
-    // file claims is no bound, though: a file of /proc says 0 and may never
-    // end, and a file may grow while it is read. One byte past the largest
-    // file is enough to refuse it.
+    // Read straight into the text: an ASCII plugin is its own UTF-8. The size
+    // a file claims is no bound (a /proc file says 0), so reading stops one
+    // byte past the largest file.
     const auto claimed = std::size_t(std::clamp<qint64>(file.size(), 0, largestAnsiTextFile));
     std::string bytes;
-    bytes.reserve(claimed + (spare ? spare(claimed) : 0));
-    preferLargePages(bytes);
     bytes.resize(claimed);
     std::size_t done = 0;
     while (done < claimed) {

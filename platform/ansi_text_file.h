@@ -27,11 +27,8 @@ struct AnsiTextRead {
 // The whole file, first byte to last, as UTF-8; nothing when it is not a
 // regular file (a pipe or a device could block or never end), holds more than
 // largestAnsiTextFile bytes, or cannot be opened, read or converted. No more
-// than one byte past that bound is read, whatever size the file claims. With
-// spare, an ASCII file's text has spare(its length) bytes of capacity after
-// it, for what the caller appends.
-std::optional<AnsiTextRead> readAnsiTextFile(const QString &path,
-                                             std::size_t (*spare)(std::size_t length) = nullptr);
+// than one byte past that bound is read, whatever size the file claims.
+std::optional<AnsiTextRead> readAnsiTextFile(const QString &path);
 
 struct AnsiTextWrite {
     // Why the file was not written; it is then left exactly as it was.
@@ -40,23 +37,12 @@ struct AnsiTextWrite {
     UnstoredCharacters unstored;
 };
 
-// Writes the text to the file at path, creating it or replacing its content.
-// A file that exists keeps its mode, owner and other hard links; a read-only
-// file is refused, whoever the user, and so is anything but a regular file,
-// and so is a text that the system cannot convert to the code page.
-//
-// The text goes to a new file beside the old one, which replaces it once every
-// byte is on the disk. Where that cannot keep the file what it is (another
-// name links to it, or its owner cannot be given to the new file) or the
-// folder takes no new file, the old file is overwritten in place, and its
-// bytes are put back if the write fails. On failure no temporary file remains.
-// On Windows the system's replace (ReplaceFileW) gives the new file what the
-// old one had besides its content: its attributes, access control list,
-// alternate data streams and creation time; where it cannot, the file is
-// overwritten in place too. On Unix the new file takes the old one's group,
-// ACL and extended attributes as well, or the file is overwritten in place,
-// and a copy of its old bytes stays on the disk until the new ones are synced
-// (ansi_text_file_unix.cpp).
+// Writes the text to the file at path, creating it or replacing its content;
+// a read-only file, anything but a regular file and a text the system cannot
+// convert are refused. The text goes to a new file that replaces the old one
+// once it is on the disk, keeping what the file is (ansi_text_file_unix.cpp,
+// ansi_text_file_windows.cpp); where it cannot, the file is overwritten in
+// place and put back if the write fails.
 AnsiTextWrite writeAnsiTextFile(const QString &path, std::string_view text);
 
 } // namespace platform

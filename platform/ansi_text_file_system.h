@@ -16,12 +16,6 @@ class AnsiTextFile {
     Q_DECLARE_TR_FUNCTIONS(AnsiTextFile)
 };
 
-// Why the file at path is refused before its text is converted: on Windows
-// anything but a regular file, and a read-only file (one that no one may
-// write), whoever the user. Nothing on Unix, whose save looks at the file
-// itself once it holds it.
-std::optional<QString> refusedFile(const QString &path);
-
 // Makes bytes the whole content of the file at path, creating it if it does
 // not exist; gives why it failed, the file then left as it was.
 std::optional<QString> saveSystemFile(const QString &path, std::string_view bytes);

@@ -30,6 +30,11 @@ QString cause(int error)
     return QString::fromLocal8Bit(std::generic_category().message(error));
 }
 
+QString notWritten(int error)
+{
+    return AnsiTextFile::tr("The file could not be written (%1).").arg(cause(error));
+}
+
 class Descriptor {
 public:
     explicit Descriptor(int fd = -1) : fd(fd) {}
@@ -73,7 +78,7 @@ bool writeAll(int fd, std::string_view bytes)
 std::optional<QString> writeWhole(int fd, std::string_view bytes)
 {
     if (!writeAll(fd, bytes) || ::ftruncate(fd, off_t(bytes.size())) != 0 || ::fsync(fd) != 0)
-        return AnsiTextFile::tr("The file could not be written (%1).").arg(cause(errno));
+        return notWritten(errno);
     return std::nullopt;
 }
 
@@ -297,7 +302,7 @@ Attempt replace(int folder, const QByteArray &name, const QByteArray &target, co
     if (!writeAll(file.get(), bytes)) {
         const int error = errno;
         file.discard();
-        return {AnsiTextFile::tr("The file could not be written (%1).").arg(cause(error))};
+        return {notWritten(error)};
     }
     if (old && !keepIdentity(file.get(), target, *old)) {
         file.discard();
@@ -306,7 +311,7 @@ Attempt replace(int folder, const QByteArray &name, const QByteArray &target, co
     if (::fsync(file.get()) != 0) {
         const int error = errno;
         file.discard();
-        return {AnsiTextFile::tr("The file could not be written (%1).").arg(cause(error))};
+        return {notWritten(error)};
     }
     if (!file.link() || ::renameat(folder, file.name().constData(), folder, name.constData()) != 0) {
         const int error = errno;
@@ -420,8 +425,7 @@ std::optional<QString> overwrite(int folder, const QByteArray &folderPath, const
 // or where the folder takes no new file, the file is overwritten in place
 // instead, and a copy of its old bytes is kept on the disk until the new ones
 // are synced: beside it as "NAME.tagwright-backup", or where the folder takes
-// no new file, in the user's cache folder (tagwright/backups). A read-only
-// file (one that no one may write) is refused, whoever the user.
+// no new file, in the user's cache folder (tagwright/backups).
 std::optional<QString> saveSystemFile(const QString &path, std::string_view bytes)
 {
     // The file that a symbolic link names is the one saved; the link stays.
@@ -457,12 +461,6 @@ std::optional<QString> saveSystemFile(const QString &path, std::string_view byte
             return AnsiTextFile::tr("The file cannot be opened (%1).").arg(cause(errno));
         return replace(folder.get(), name, target, nullptr, bytes).failure;
     }
-    if (!S_ISREG(old.st_mode))
-        return AnsiTextFile::tr("It is a folder, a device or a pipe, not a file.");
-    // Root may write any file, but one that no one may write is read-only
-    // for root too.
-    if (!(old.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)))
-        return AnsiTextFile::tr("The file is read-only.");
     if (::faccessat(folder.get(), name.constData(), W_OK, AT_EACCESS) != 0)
         return AnsiTextFile::tr("The file cannot be written (%1).").arg(cause(errno));
 
@@ -473,12 +471,6 @@ std::optional<QString> saveSystemFile(const QString &path, std::string_view byte
             return replaced.failure;
     }
     return overwrite(folder.get(), folderPath, name, old, bytes);
-}
-
-// saveSystemFile refuses what it must once it holds the file.
-std::optional<QString> refusedFile(const QString &)
-{
-    return std::nullopt;
 }
 
 } // namespace platform

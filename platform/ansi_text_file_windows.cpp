@@ -133,20 +133,6 @@ private:
 
 } // namespace
 
-std::optional<QString> refusedFile(const QString &path)
-{
-    const QFileInfo existing(path);
-    if (existing.exists() && !existing.isFile())
-        return AnsiTextFile::tr("It is a folder, a device or a pipe, not a file.");
-    // The one read-only check for both ways of writing. QSaveFile asks only
-    // whether the user may write, which root always may; a file that no one
-    // may write is read-only for root too.
-    constexpr auto anyWrite = QFile::WriteOwner | QFile::WriteGroup | QFile::WriteOther;
-    if (existing.exists() && (!existing.isWritable() || !(existing.permissions() & anyWrite)))
-        return AnsiTextFile::tr("The file is read-only.");
-    return std::nullopt;
-}
-
 // Writes the file as Windows' own programs replace one: a new file beside it
 // takes its place through ReplaceFileW, which gives it the old file's
 // attributes, access control list, alternate data streams, creation time and

@@ -12,6 +12,14 @@
 #include <unistd.h>
 
 namespace platform {
+namespace {
+
+// The context that the refusals of a name are translated in.
+class PathLength {
+    Q_DECLARE_TR_FUNCTIONS(PathLength)
+};
+
+} // namespace
 
 QString pathLengthRefusal(const QString &path)
 {
@@ -19,14 +27,14 @@ QString pathLengthRefusal(const QString &path)
     const qsizetype nameBytes = QFile::encodeName(file.fileName()).size();
     const long nameMax = pathconf(QFile::encodeName(file.absolutePath()).constData(), _PC_NAME_MAX);
     if (nameMax > 0 && nameBytes > nameMax)
-        return QCoreApplication::translate("platform::FileDialog", "The name is too long: it has %1 bytes, and this "
-                                                                   "folder takes names of at most %2 bytes.")
+        return PathLength::tr("The name is too long: it has %1 bytes, and this folder takes names of at most "
+                              "%2 bytes.")
             .arg(nameBytes)
             .arg(nameMax);
     const qsizetype pathBytes = QFile::encodeName(file.absoluteFilePath()).size();
     if (pathBytes >= PATH_MAX)
-        return QCoreApplication::translate("platform::FileDialog", "The path is too long: it has %1 bytes, and the "
-                                                                   "system takes paths of at most %2 bytes.")
+        return PathLength::tr("The path is too long: it has %1 bytes, and the system takes paths of at most "
+                              "%2 bytes.")
             .arg(pathBytes)
             .arg(PATH_MAX - 1);
     return {};

@@ -350,6 +350,8 @@ private slots:
 
     void captionsWhole_data();
     void captionsWhole();
+    void framesAreFixed_data() { captionsWhole_data(); }
+    void framesAreFixed();
     void edgesWhole_data() { captionsWhole_data(); }
     void edgesWhole();
 
@@ -413,6 +415,19 @@ void tst_Captions::captionsWhole()
     for (const QString &fault : faults)
         qWarning().noquote() << fault;
     QVERIFY2(faults.isEmpty(), qPrintable(QString("captions cut off: %1").arg(faults.size())));
+}
+
+// Each window's frame as the window rule makes it; on the Windows platform
+// its native window too: a fixed dialog border, a title bar with a close
+// button only, owned by the hidden window and so without a taskbar button.
+void tst_Captions::framesAreFixed()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, opener);
+    QWidget *shown = opened(window, opener);
+    QVERIFY(shown);
+    const QString fault = test::frameFault(shown);
+    QVERIFY2(fault.isEmpty(), qPrintable(fault));
 }
 
 // Every frame and text box is drawn with its four edges, at the scale the

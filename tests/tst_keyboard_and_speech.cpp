@@ -120,16 +120,20 @@ void tst_KeyboardAndSpeech::altWithAnUnboundKeyTypesNothing_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("box");
+    QTest::addColumn<Qt::KeyboardModifiers>("modifiers");
 
-    QTest::newRow("plugin text") << "main" << "txtWordProc";
-    QTest::newRow("tag chooser") << "main" << "Combo1";
-    QTest::newRow("id16 name box") << "id16" << "Text1";
+    QTest::newRow("plugin text") << "main" << "txtWordProc" << Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("tag chooser") << "main" << "Combo1" << Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("id16 name box") << "id16" << "Text1" << Qt::KeyboardModifiers(Qt::AltModifier);
+    QTest::newRow("plugin text, Alt+Shift") << "main" << "txtWordProc" << (Qt::AltModifier | Qt::ShiftModifier);
+    QTest::newRow("id16 name box, Alt+Shift") << "id16" << "Text1" << (Qt::AltModifier | Qt::ShiftModifier);
 }
 
 void tst_KeyboardAndSpeech::altWithAnUnboundKeyTypesNothing()
 {
     QFETCH(QString, window);
     QFETCH(QString, box);
+    QFETCH(Qt::KeyboardModifiers, modifiers);
 
     QWidget *host = this->window(window);
     QWidget *typed = control(host, qPrintable(box));
@@ -142,9 +146,10 @@ void tst_KeyboardAndSpeech::altWithAnUnboundKeyTypesNothing()
     };
     typed->setFocus();
     const QString before = textOf();
-    QTest::keyClick(typed, 'm', Qt::AltModifier);
+    const char key = modifiers & Qt::ShiftModifier ? 'M' : 'm';
+    QTest::keyClick(typed, key, modifiers);
     QCOMPARE(textOf(), before);
-    QTest::keyClick(typed, 'm'); // the same key without Alt types
+    QTest::keyClick(typed, key, modifiers & ~Qt::AltModifier); // the same key without Alt types
     QCOMPARE(textOf().size(), before.size() + 1);
 }
 

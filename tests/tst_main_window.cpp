@@ -96,8 +96,8 @@ private slots:
     void copyAndCutKeepNul();
     void appendScrollsToEnd_data();
     void appendScrollsToEnd();
-    void changeSeesTheEditedText_data();
-    void changeSeesTheEditedText();
+    void pressAppendsToTheEditedText_data();
+    void pressAppendsToTheEditedText();
     void pressAfterEditing_data();
     void pressAfterEditing();
     void textAsAssistiveTechnologyReadsIt_data();
@@ -636,9 +636,9 @@ void tst_MainWindow::textAreaTypesCrLf()
     QVERIFY(!area->isReadOnly());
 }
 
-// A change of the text starts from the text as the user left it, whatever
-// the edits since the last write: the area follows them edit by edit.
-void tst_MainWindow::changeSeesTheEditedText_data()
+// A press appends to the text as the user left it, whatever the edits since
+// the last write.
+void tst_MainWindow::pressAppendsToTheEditedText_data()
 {
     QTest::addColumn<QTestEventList>("edits");
     QTest::addColumn<QByteArray>("edited");
@@ -673,7 +673,7 @@ void tst_MainWindow::changeSeesTheEditedText_data()
     QTest::newRow("all replaced by typing") << replaced << QByteArray("q");
 }
 
-void tst_MainWindow::changeSeesTheEditedText()
+void tst_MainWindow::pressAppendsToTheEditedText()
 {
     QFETCH(QTestEventList, edits);
     QFETCH(QByteArray, edited);
@@ -683,16 +683,8 @@ void tst_MainWindow::changeSeesTheEditedText()
     area->setFocus();
     edits.simulate(area);
     QCOMPARE(text(), edited);
-    for (const char *fragment : {"1", "2"}) { // the first change after the edits, and one after it
-        std::string seen;
-        area->changePluginText([&](std::string text) {
-            seen = text;
-            return text + fragment;
-        });
-        QCOMPARE(QByteArray::fromStdString(seen), edited);
-        edited += fragment;
-        QCOMPARE(text(), edited);
-    }
+    QTest::mouseClick(control<QPushButton>(main, "cmdEnd"), Qt::LeftButton);
+    QCOMPARE(text(), bytes(core::AppendPluginTrailer(edited.toStdString())));
 }
 
 namespace {

@@ -18,8 +18,12 @@
 #include <QListView>
 #include <QMessageBox>
 #include <QProcess>
+#include <QRegularExpression>
 #include <QPushButton>
+#include <QScopeGuard>
+#include <QSet>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QTemporaryDir>
 #include <QTextLayout>
 #include <QTest>
@@ -60,9 +64,12 @@ QByteArray fileBytes(const QString &path)
 // arrives, so the name is typed once the box holds still, and typed again if
 // the listing changed it. (Typing a whole path races that listing under the
 // offscreen platform; the end-to-end test types paths on a real X server.)
-void chooseInDialog(QFileDialog *dialog, const QString &path)
+// Typed, the name typed in place of the file's own.
+void chooseInDialog(QFileDialog *dialog, const QString &path, QString typed = {})
 {
     const QFileInfo file(path);
+    if (typed.isEmpty())
+        typed = file.fileName();
     auto *model = dialog->findChild<QFileSystemModel *>();
     QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
     dialog->setDirectory(file.absolutePath());
@@ -77,9 +84,9 @@ void chooseInDialog(QFileDialog *dialog, const QString &path)
         name->setFocus();
         name->selectAll();
         QTest::keyClick(name, Qt::Key_Delete);
-        QTest::keyClicks(name, file.fileName());
+        QTest::keyClicks(name, typed);
         QTest::qWait(tries * 10);
-        if (name->text() == file.fileName())
+        if (name->text() == typed)
             QTest::mouseClick(confirm, Qt::LeftButton);
     }
     if (dialog->isVisible()) {
@@ -103,6 +110,19 @@ QByteArray describe(const QString &path)
     return info.isFile() ? fileBytes(path) : QByteArray("<not a file>");
 }
 
+// A folder below top that a slash and a name of nameBytes make a path of
+// pathBytes: folders of 200 bytes, then one that makes the length exact.
+[[maybe_unused]] QString folderForPath(const QString &top, int nameBytes, int pathBytes)
+{
+    QString place = top;
+    while (QFile::encodeName(place).size() + 1 + 200 + 1 + nameBytes <= pathBytes)
+        place += '/' + QString(200, 'f');
+    const int last = pathBytes - int(QFile::encodeName(place).size()) - 2 - nameBytes;
+    if (last > 0)
+        place += '/' + QString(last, 'g');
+    return place;
+}
+
 QStringList entries(const QString &folder)
 {
     return QDir(folder).entryList(QDir::AllEntries | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot);
@@ -110,7 +130,8 @@ QStringList entries(const QString &folder)
 
 // Answers the message boxes shown while it lives, as the user would: the
 // file dialog's question whether to replace a file with Yes, the program's
-// own messages with OK, keeping their captions and texts.
+// own messages with OK, keeping the questions' texts and the messages'
+// captions and texts.
 class MessageBoxes {
 public:
     MessageBoxes()
@@ -120,6 +141,7 @@ public:
             if (!box)
                 return;
             if (QAbstractButton *yes = box->button(QMessageBox::Yes)) {
+                questions << box->text();
                 QTest::mouseClick(yes, Qt::LeftButton);
                 return;
             }
@@ -131,6 +153,7 @@ public:
         });
         poll.start(10);
     }
+    QStringList questions;
     QStringList captions;
     QStringList texts;
     QList<QFont> fonts; // of the texts
@@ -214,8 +237,6 @@ class tst_PluginFiles : public test::WindowTest {
 private slots:
     void initTestCase();
 
-    void ansiConversion_data();
-    void ansiConversion();
     void writeFailuresBelowTheDialog();
 
     void roundTrip_data();
@@ -235,6 +256,8 @@ private slots:
     void failureNamesTheCause();
     void inPlaceWriteSurvivesAKill_data();
     void inPlaceWriteSurvivesAKill();
+    void syncedBeforeEachName_data();
+    void syncedBeforeEachName();
     void unstoredCharactersAreNamed_data();
     void unstoredCharactersAreNamed();
     void loadTakesOnlyFilesItCanHold_data();
@@ -254,12 +277,14 @@ private slots:
     void listingReadsNoFile();
 
 private:
-    QStringList saveAs(const QString &path, QList<QFont> *fonts = nullptr);
-    QStringList load(const QString &path);
+    // Typed: the name typed in the path's folder, in place of its own.
+    QStringList saveAs(const QString &path, QList<QFont> *fonts = nullptr, const QString &typed = {});
+    QStringList load(const QString &path, const QString &typed = {});
     QByteArray text() const { return bytes(main->pluginText()); }
 
     QTemporaryDir folder;
     QStringList captions; // of the messages of the last saveAs() or load()
+    QStringList questions; // asked by the last saveAs()
     // Where a save keeps the old content of a file it overwrites in place,
     // when the file's folder takes no new file: the test's, not the user's.
     QTemporaryDir cacheHome;
@@ -277,86 +302,25 @@ void tst_PluginFiles::initTestCase()
 
 // Chooses the file in the Save dialog, replacing it if it exists; gives the
 // texts of the messages that the program showed, and their fonts.
-QStringList tst_PluginFiles::saveAs(const QString &path, QList<QFont> *fonts)
+QStringList tst_PluginFiles::saveAs(const QString &path, QList<QFont> *fonts, const QString &typed)
 {
     MessageBoxes boxes;
-    test::whenShown<QFileDialog>([path](QFileDialog *dialog) { chooseInDialog(dialog, path); });
+    test::whenShown<QFileDialog>([path, typed](QFileDialog *dialog) { chooseInDialog(dialog, path, typed); });
     test::chooseMenuItem(main, "mnu", "mnuSave");
     captions = boxes.captions;
+    questions = boxes.questions;
     if (fonts)
         *fonts = boxes.fonts;
     return boxes.texts;
 }
 
-QStringList tst_PluginFiles::load(const QString &path)
+QStringList tst_PluginFiles::load(const QString &path, const QString &typed)
 {
     MessageBoxes boxes;
-    test::whenShown<QFileDialog>([path](QFileDialog *dialog) { chooseInDialog(dialog, path); });
+    test::whenShown<QFileDialog>([path, typed](QFileDialog *dialog) { chooseInDialog(dialog, path, typed); });
     test::chooseMenuItem(main, "mnu", "mnuLoad");
     captions = boxes.captions;
     return boxes.texts;
-}
-
-void tst_PluginFiles::ansiConversion_data()
-{
-    QTest::addColumn<QByteArray>("utf8");
-    QTest::addColumn<QByteArray>("ansi");
-
-    // Converted a piece at a time: characters where one piece ends.
-    const QByteArray ascii(65535, '<');
-    switch (platform::ansiCodePage()) {
-    case 932:
-        QTest::newRow("Japanese, half-width katakana, line ends")
-            << QByteArray("\xe6\x97\xa5\xe6\x9c\xac\xe8\xaa\x9e\xef\xbd\xb1\r\n")
-            << QByteArray("\x93\xfa\x96\x7b\x8c\xea\xb1\r\n");
-        QTest::newRow("second byte 0x5C, as a backslash") << QByteArray("\xe3\x82\xbd\\") << QByteArray("\x83\x5c\\");
-        QTest::newRow("characters 932 lacks: no look-alikes, one ? beyond U+FFFF")
-            << QByteArray("\xc3\xa9\xc2\xbd\xe2\x82\xac\xf0\x9f\x98\x80") << QByteArray("????");
-        QTest::newRow("invalid UTF-8") << QByteArray("a\xff\xc3") << QByteArray("a??");
-        QTest::newRow("double-byte characters where a piece ends")
-            << ascii + "\xe6\x97\xa5\xe6\x9c\xac<<<" << ascii + "\x93\xfa\x96\x7b<<<";
-        return;
-    case 65001:
-        QTest::newRow("every character as it is")
-            << QByteArray("caf\xc3\xa9 \xe6\x97\xa5 \xe2\x82\xac \xf0\x9f\x98\x80 \xef\xbf\xbd\r\n")
-            << QByteArray("caf\xc3\xa9 \xe6\x97\xa5 \xe2\x82\xac \xf0\x9f\x98\x80 \xef\xbf\xbd\r\n");
-        QTest::newRow("invalid UTF-8") << QByteArray("a\xff\xed\xa0\x80\xc3") << QByteArray("a?????");
-        QTest::newRow("a character of two UTF-16 units where a piece ends")
-            << ascii + "\xf0\x9f\x98\x80<" << ascii + "\xf0\x9f\x98\x80<";
-        return;
-    }
-    QTest::newRow("ASCII, NUL and line ends") << QByteArray("a\0\r\n\n\r", 6) << QByteArray("a\0\r\n\n\r", 6);
-    QTest::newRow("cafe, en dash, euro") << QByteArray("caf\xc3\xa9 \xe2\x80\x93 \xe2\x82\xac")
-                                         << QByteArray("caf\xe9 \x96 \x80");
-    QTest::newRow("unassigned bytes as C1 controls")
-        << QByteArray("\xc2\x81\xc2\x8d\xc2\x8f\xc2\x90\xc2\x9d") << QByteArray("\x81\x8d\x8f\x90\x9d");
-    QTest::newRow("characters the code page lacks") << QByteArray("\xe6\x97\xa5 \xf0\x9f\x98\x80 \xc2\x80")
-                                                    << QByteArray("? ? ?");
-    QTest::newRow("invalid UTF-8, never read past") << QByteArray("a\xff\xc3") << QByteArray("a??");
-    QTest::newRow("a sequence cut at the end") << QByteArray("a\xe2\x82") << QByteArray("a??");
-    QTest::newRow("overlong slashes, in three and in four bytes")
-        << QByteArray("\xe0\x80\xaf \xf0\x80\x80\xaf") << QByteArray("??? ????");
-    // ASCII is taken eight bytes at a time: one byte that is not ASCII, at
-    // each place in the second eight, after a whole ASCII word.
-    for (int at = 0; at < 8; ++at) {
-        const QByteArray before = "<name>" + QByteArray(2 + at, 'x');
-        const QByteArray after = QByteArray(7 - at, 'y') + "</name>";
-        QTest::addRow("e-acute at byte %d of a word", at)
-            << before + "\xc3\xa9" + after << before + "\xe9" + after;
-    }
-}
-
-void tst_PluginFiles::ansiConversion()
-{
-    QFETCH(QByteArray, utf8);
-    QFETCH(QByteArray, ansi);
-    // The text lies in memory before bytes that would end a cut sequence,
-    // not before a terminating NUL: a read past its end shows in the result.
-    const QByteArray followed = utf8 + "\x80\x80\x80";
-    const std::string_view text(followed.constData(), std::size_t(utf8.size()));
-    QCOMPARE(bytes(platform::utf8ToAnsi(text).value()), ansi);
-    if (!ansi.contains('?'))
-        QCOMPARE(bytes(platform::ansiToUtf8(ansi.toStdString()).value()), utf8);
 }
 
 void tst_PluginFiles::writeFailuresBelowTheDialog()
@@ -449,11 +413,13 @@ void tst_PluginFiles::nameWithoutExtensionAndReplacingAFile()
     const QString path = folder.filePath(name);
     main->setPluginText("first");
     saveAs(path);
+    QCOMPARE(questions, QStringList());
     QCOMPARE(fileBytes(path), QByteArray("first"));
     QVERIFY(!QFile::exists(path + ".xml"));
 
     main->setPluginText("second");
     saveAs(path);
+    QCOMPARE(questions, QStringList{name + " already exists.\nDo you want to replace it?"});
     QCOMPARE(fileBytes(path), QByteArray("second"));
     QCOMPARE(main->windowTitle(), "Tagwright - " + name);
 }
@@ -745,10 +711,7 @@ void tst_PluginFiles::longNamesAndPaths()
     QVERIFY(QDir().mkpath(folderPath));
     const QString top = folderPath;
     if (pathLength > 0) {
-        // Folders of 200 bytes, then one that makes the length exact.
-        while (folderPath.size() + 1 + nameLength + 201 < pathLength)
-            folderPath += "/" + QString(200, 'f');
-        folderPath += "/" + QString(pathLength - nameLength - 2 - folderPath.size(), 'g');
+        folderPath = folderForPath(folderPath, nameLength, pathLength);
         QVERIFY(QDir().mkpath(folderPath));
     }
     const QString path = folderPath + "/" + QString(nameLength - 4, 'n') + ".xml";
@@ -1000,10 +963,12 @@ void tst_PluginFiles::unstoredCharactersAreNamed()
 void tst_PluginFiles::loadTakesOnlyFilesItCanHold_data()
 {
     QTest::addColumn<QString>("kind");
-    QTest::newRow("a pipe with no writer") << "pipe";
-    QTest::newRow("a device without end") << "/dev/zero";
-    QTest::newRow("larger than 1 GiB") << "large";
-    QTest::newRow("a /proc file of size 0 that goes on for 256 GiB") << "/proc/self/pagemap";
+    QTest::addColumn<qint64>("size"); // of the file that kind "sized" makes
+    QTest::newRow("a pipe with no writer") << "pipe" << qint64(0);
+    QTest::newRow("a device without end") << "/dev/zero" << qint64(0);
+    QTest::newRow("larger than 1 GiB") << "sized" << platform::largestAnsiTextFile + 1;
+    QTest::newRow("exactly 1 GiB: taken") << "sized" << platform::largestAnsiTextFile;
+    QTest::newRow("a /proc file of size 0 that goes on for 256 GiB") << "/proc/self/pagemap" << qint64(0);
 }
 
 namespace {
@@ -1044,9 +1009,11 @@ private:
 
 // Load ends silently, the text and title as they were, and at once: the
 // window is never left waiting for a pipe or filling memory from a device.
+// A file of the largest size is taken.
 void tst_PluginFiles::loadTakesOnlyFilesItCanHold()
 {
     QFETCH(QString, kind);
+    QFETCH(qint64, size);
     QString path = folder.filePath(kind == "pipe" ? "pipe.xml" : "large.xml");
     std::thread unblock;
     if (kind == "pipe") {
@@ -1063,10 +1030,10 @@ void tst_PluginFiles::loadTakesOnlyFilesItCanHold()
 #else
         QSKIP("no named pipes in the file system here");
 #endif
-    } else if (kind == "large") {
+    } else if (kind == "sized") {
         QFile large(path);
         QVERIFY(large.open(QIODevice::WriteOnly));
-        QVERIFY(large.resize(platform::largestAnsiTextFile + 1)); // sparse: takes no disk space
+        QVERIFY(large.resize(size)); // sparse: takes no disk space
     } else if (kind.startsWith("/proc/")) {
 #ifndef Q_OS_LINUX
         QSKIP("no /proc file system here");
@@ -1079,6 +1046,13 @@ void tst_PluginFiles::loadTakesOnlyFilesItCanHold()
         path = kind;
         if (!QFileInfo::exists(path))
             QSKIP("no such device here");
+    }
+    if (size == platform::largestAnsiTextFile) {
+        // Read alone: the text area would lay out the file's one line of 1 GiB.
+        const std::optional<platform::AnsiTextRead> read = platform::readAnsiTextFile(path);
+        QVERIFY(read);
+        QCOMPARE(qint64(read->text.size()), size);
+        return;
     }
     main->setPluginText("keep");
     main->setWindowTitle("Tagwright - kept.xml");
@@ -1192,12 +1166,12 @@ void tst_PluginFiles::loadTellsWhatASaveWouldChange()
 namespace {
 
 // Puts a stand-in for one of the system's functions while it lives, to make
-// it fail as it may on a real system: the entry of this program's import
+// it fail as it may on a real system, or to record its calls: the entry of this program's import
 // table through which its own code (the platform layer is linked into it)
 // calls the function points to the stand-in instead.
-class FailingSystemFunction {
+class SystemFunctionStandIn {
 public:
-    FailingSystemFunction(const char *name, void *standIn)
+    SystemFunctionStandIn(const char *name, void *standIn)
     {
         auto *base = reinterpret_cast<BYTE *>(GetModuleHandleW(nullptr));
         const auto *nt = reinterpret_cast<const IMAGE_NT_HEADERS *>(
@@ -1220,7 +1194,7 @@ public:
         if (address)
             original = exchange(reinterpret_cast<ULONG_PTR>(standIn));
     }
-    ~FailingSystemFunction()
+    ~SystemFunctionStandIn()
     {
         if (address)
             exchange(original);
@@ -1261,6 +1235,30 @@ BOOL WINAPI failingReplaceFileW(LPCWSTR, LPCWSTR, LPCWSTR, DWORD, LPVOID, LPVOID
     return FALSE;
 }
 
+// The calls of the functions below, in order; each then does what the
+// system's own does.
+QStringList systemCalls;
+
+template <class Function>
+Function systemFunction(const char *name)
+{
+    return reinterpret_cast<Function>(reinterpret_cast<void *>(GetProcAddress(GetModuleHandleW(L"kernel32.dll"), name)));
+}
+
+BOOL WINAPI recordingFlushFileBuffers(HANDLE file)
+{
+    systemCalls << "FlushFileBuffers";
+    return systemFunction<BOOL(WINAPI *)(HANDLE)>("FlushFileBuffers")(file);
+}
+
+BOOL WINAPI recordingReplaceFileW(LPCWSTR replaced, LPCWSTR replacement, LPCWSTR backup, DWORD flags, LPVOID exclude,
+                                  LPVOID reserved)
+{
+    systemCalls << "ReplaceFileW";
+    return systemFunction<BOOL(WINAPI *)(LPCWSTR, LPCWSTR, LPCWSTR, DWORD, LPVOID, LPVOID)>("ReplaceFileW")(
+        replaced, replacement, backup, flags, exclude, reserved);
+}
+
 // The system's replace stopping halfway, as it documents it may: the old
 // file under the backup name, the new one still under its own.
 BOOL WINAPI halfwayReplaceFileW(LPCWSTR replaced, LPCWSTR, LPCWSTR backup, DWORD, LPVOID, LPVOID)
@@ -1272,6 +1270,116 @@ BOOL WINAPI halfwayReplaceFileW(LPCWSTR replaced, LPCWSTR, LPCWSTR backup, DWORD
 
 } // namespace
 #endif
+
+void tst_PluginFiles::syncedBeforeEachName_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<QString>("name");
+    // Of 255 bytes: what the save names beside it is cut before a character.
+    const QString twoByte = "a" + QString(125, QChar(0xE9)) + ".xml";
+    QTest::newRow("replaced by a new file") << "plain" << "plugin.xml";
+    QTest::newRow("a second hard link: written in place, a copy beside it") << "hard link" << "plugin.xml";
+    QTest::newRow("a long name of two-byte characters, replaced") << "plain" << twoByte;
+    QTest::newRow("a long name of two-byte characters, written in place") << "hard link" << twoByte;
+}
+
+// No name is made, moved or removed while a file that the save wrote is not
+// yet on the disk: the new file before it is renamed in, the copy of the old
+// bytes before it is linked, the file written in place before the copy goes.
+// Every name it makes is whole UTF-8 within the system's limit.
+void tst_PluginFiles::syncedBeforeEachName()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, name);
+#ifdef Q_OS_WIN
+    if (name.size() > 20)
+        QSKIP("names of 255 bytes are a Unix system's limit");
+    QTemporaryDir plain;
+    const QString target = plain.filePath(name);
+    writeFile(target, "<plugin>old</plugin>");
+    if (kind == "hard link")
+        QVERIFY(CreateHardLinkW(QDir::toNativeSeparators(plain.filePath("link")).toStdWString().c_str(),
+                                QDir::toNativeSeparators(target).toStdWString().c_str(), nullptr));
+    systemCalls.clear();
+    {
+        SystemFunctionStandIn flush("FlushFileBuffers", reinterpret_cast<void *>(&recordingFlushFileBuffers));
+        SystemFunctionStandIn replace("ReplaceFileW", reinterpret_cast<void *>(&recordingReplaceFileW));
+        QVERIFY(replace.found()); // a program that never syncs imports no FlushFileBuffers
+        QCOMPARE(platform::writeAnsiTextFile(target, "nnnnn").failure.value_or("saved"), QString("saved"));
+    }
+    QCOMPARE(fileBytes(target), QByteArray("nnnnn"));
+    // The new file on the disk before it replaces the old one.
+    const QStringList expected = kind == "plain" ? QStringList{"FlushFileBuffers", "ReplaceFileW"}
+                                                 : QStringList{"FlushFileBuffers"};
+    QCOMPARE(systemCalls, expected);
+#else
+    const QString strace = QStandardPaths::findExecutable("strace");
+    if (strace.isEmpty())
+        QSKIP("strace is not installed");
+    QTemporaryDir plain;
+    const QString target = plain.filePath(name);
+    writeFile(target, "<plugin>old</plugin>");
+    if (kind == "hard link")
+        QCOMPARE(link(QFile::encodeName(target).constData(), QFile::encodeName(plain.filePath("link")).constData()), 0);
+    const QString trace = plain.filePath("trace");
+    QProcess save;
+    // LeakSanitizer, in a sanitizer build, cannot run under a tracer.
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("ASAN_OPTIONS", "detect_leaks=0");
+    save.setProcessEnvironment(environment);
+    // -x: a string that is not ASCII is written as \xNN escapes.
+    save.start(strace, {"-f", "-y", "-x", "-qq", "-o", trace, "-e",
+                        "trace=openat,write,pwrite64,ftruncate,fsync,fdatasync,rename,renameat,renameat2,link,"
+                        "linkat,unlink,unlinkat",
+                        QCoreApplication::applicationDirPath() + "/save_file", target, "5", "n"});
+    QVERIFY(save.waitForFinished());
+    QCOMPARE(save.exitCode(), 0);
+    QCOMPARE(fileBytes(target), QByteArray("nnnnn"));
+
+    // A call on a descriptor of the folder's files: its name, the descriptor
+    // and what it returned.
+    const QRegularExpression call(R"(^(?:\d+ +)?(\w+)\((\d+)<([^>]*)>.*= (\d+))");
+    const QRegularExpression quotedString(R"re("((?:[^"\\]|\\.)*)")re");
+    const auto unescaped = [](const QString &escaped) {
+        QByteArray bytes;
+        for (qsizetype at = 0; at < escaped.size(); ++at) {
+            if (escaped[at] == '\\' && escaped.mid(at + 1, 1) == "x") {
+                bytes += char(escaped.mid(at + 2, 2).toInt(nullptr, 16));
+                at += 3;
+            } else {
+                at += escaped[at] == '\\';
+                bytes += escaped[at].toLatin1();
+            }
+        }
+        return bytes;
+    };
+    QSet<QString> unsynced;
+    QStringList named;
+    for (const QString &line : QString::fromLocal8Bit(fileBytes(trace)).split('\n')) {
+        const QRegularExpressionMatch match = call.match(line);
+        if (!match.hasMatch() || !match.captured(3).startsWith(plain.path()))
+            continue;
+        const QString function = match.captured(1);
+        if (function == "openat") {
+            unsynced.remove(match.captured(4));
+        } else if (function == "write" || function == "pwrite64" || function == "ftruncate") {
+            unsynced.insert(match.captured(2));
+        } else if (function == "fsync" || function == "fdatasync") {
+            unsynced.remove(match.captured(2));
+        } else if (function.contains("link") || function.contains("rename")) {
+            QVERIFY2(unsynced.isEmpty(), qPrintable("not synced before: " + line));
+            named << function;
+            for (const QRegularExpressionMatch &quoted : quotedString.globalMatch(line)) {
+                const QByteArray made = unescaped(quoted.captured(1)).split('/').last();
+                QVERIFY2(made.size() <= 255 && QUtf8StringView(made).isValidUtf8(), qPrintable(line));
+            }
+        }
+    }
+    // The last name changed: the new file's, renamed in, or the copy's, removed.
+    QVERIFY2(!named.isEmpty() && named.last().startsWith(kind == "plain" ? "rename" : "unlink"),
+             qPrintable(named.join(", ")));
+#endif
+}
 
 void tst_PluginFiles::failedConversionChangesNothing_data()
 {
@@ -1298,11 +1406,11 @@ void tst_PluginFiles::failedConversionChangesNothing()
 
     QStringList messages;
     if (command == "load") {
-        FailingSystemFunction failing("MultiByteToWideChar", reinterpret_cast<void *>(&failingMultiByteToWideChar));
+        SystemFunctionStandIn failing("MultiByteToWideChar", reinterpret_cast<void *>(&failingMultiByteToWideChar));
         QVERIFY(failing.found());
         messages = load(path);
     } else {
-        FailingSystemFunction failing("WideCharToMultiByte", reinterpret_cast<void *>(&failingWideCharToMultiByte));
+        SystemFunctionStandIn failing("WideCharToMultiByte", reinterpret_cast<void *>(&failingWideCharToMultiByte));
         QVERIFY(failing.found());
         messages = saveAs(path);
         QCOMPARE(messages.size(), 1);
@@ -1364,7 +1472,7 @@ void tst_PluginFiles::replacingOnWindowsKeepsWhatTheFileIs()
 
     main->setPluginText("<plugin>new</plugin>");
     {
-        std::optional<FailingSystemFunction> failing;
+        std::optional<SystemFunctionStandIn> failing;
         if (kind == "replace fails")
             failing.emplace("ReplaceFileW", reinterpret_cast<void *>(&failingReplaceFileW));
         else if (kind == "replace halfway")
@@ -1391,33 +1499,50 @@ void tst_PluginFiles::replacingOnWindowsKeepsWhatTheFileIs()
 void tst_PluginFiles::typedNamesAreTakenAsTyped_data()
 {
     QTest::addColumn<QString>("name");
-    QTest::newRow("quotes inside") << "quo\"te'.xml";
-    QTest::newRow("a quoted name") << "\"quoted.xml\"";
-    QTest::newRow("two quoted parts") << "\"a\" \"b\".xml";
-    QTest::newRow("a tilde") << "~fog.xml";
+    QTest::addColumn<QString>("saved"); // where the file is, in the folder the name is typed in
+    QTest::newRow("quotes inside") << "quo\"te'.xml" << "quo\"te'.xml";
+    QTest::newRow("a quoted name") << "\"quoted.xml\"" << "\"quoted.xml\"";
+    QTest::newRow("two quoted parts") << "\"a\" \"b\".xml" << "\"a\" \"b\".xml";
+    QTest::newRow("a tilde") << "~fog.xml" << "~fog.xml";
+    QTest::newRow("~/ names the home folder") << "~/fog.xml" << "home/fog.xml";
 }
 
 // The name typed is the file, character for character: quotes do not make
-// a list of names, and are not dropped.
+// a list of names, and are not dropped. A name that starts with ~/ is in
+// the home folder (here the test's "home").
 void tst_PluginFiles::typedNamesAreTakenAsTyped()
 {
     QFETCH(QString, name);
+    QFETCH(QString, saved);
 #ifdef Q_OS_WIN
     if (name.contains('"'))
         QSKIP("Windows takes no quote in a file name");
 #endif
     QTemporaryDir here;
-    const QString path = here.filePath(name);
+    const QByteArray home = qgetenv("HOME");
+    const auto restoreHome = qScopeGuard([&home] { qputenv("HOME", home); });
+    QVERIFY(QDir(here.path()).mkdir("home"));
+    qputenv("HOME", QFile::encodeName(here.filePath("home")));
+    if (name.startsWith("~/") && QDir::homePath() != here.filePath("home"))
+        QSKIP("the home folder is not taken from HOME here");
+    const QString path = here.filePath(saved);
+    const QString typedIn = here.filePath("typed"); // a name in the folder, never made
     main->setPluginText("<plugin>typed</plugin>");
-    QCOMPARE(saveAs(path), QStringList());
-    QCOMPARE(entries(here.path()), QStringList{name});
+    QCOMPARE(saveAs(typedIn, nullptr, name), QStringList());
+    QStringList expected{"home"};
+    if (!saved.contains('/'))
+        expected << saved;
+    QStringList listed = entries(here.path());
+    listed.sort();
+    expected.sort();
+    QCOMPARE(listed, expected);
     QCOMPARE(fileBytes(path), QByteArray("<plugin>typed</plugin>"));
-    QCOMPARE(main->windowTitle(), "Tagwright - " + name);
+    QCOMPARE(main->windowTitle(), "Tagwright - " + QFileInfo(path).fileName());
 
     main->setPluginText("replaced");
-    load(path);
+    load(typedIn, name);
     QCOMPARE(text(), QByteArray("<plugin>typed</plugin>"));
-    QCOMPARE(main->windowTitle(), "Tagwright - " + name);
+    QCOMPARE(main->windowTitle(), "Tagwright - " + QFileInfo(path).fileName());
 }
 
 void tst_PluginFiles::namesTooLongAreTold_data()
@@ -1446,12 +1571,8 @@ void tst_PluginFiles::namesTooLongAreTold()
     QFETCH(bool, told);
     const QString name = QString(nameBytes - 4, 'n') + ".xml";
     QString place = QFileInfo(folder.path()).absoluteFilePath();
-    if (pathBytes > 0) { // folders of 200 bytes down to the length asked for
-        while (QFile::encodeName(place).size() + 1 + 200 + 1 + nameBytes <= pathBytes)
-            place += '/' + QString(200, 'f');
-        const int last = pathBytes - int(QFile::encodeName(place).size()) - 2 - nameBytes;
-        if (last > 0)
-            place += '/' + QString(last, 'g');
+    if (pathBytes > 0) {
+        place = folderForPath(place, nameBytes, pathBytes);
         QVERIFY(QDir().mkpath(place));
     }
     const QString path = place + '/' + name;
@@ -1507,6 +1628,10 @@ void tst_PluginFiles::namesTooLongAreTold()
 void tst_PluginFiles::listingReadsNoFile()
 {
     QTemporaryDir listed;
+    // Where a type guessed from a bare name would read that name.
+    const QString working = QDir::currentPath();
+    const auto restoreWorking = qScopeGuard([&working] { QDir::setCurrent(working); });
+    QVERIFY(QDir::setCurrent(listed.path()));
     const QDateTime longAgo(QDate(2001, 2, 3), QTime(4, 5, 6), Qt::UTC);
     for (const char *name : {"plugin", "cxml", "notes.unknownkind", "fog.xml"}) {
         const QString path = listed.filePath(name);

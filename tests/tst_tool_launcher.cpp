@@ -210,11 +210,24 @@ QString tst_ToolLauncher::clickAndReadMessage(const char *button)
 }
 
 // The folder of the link the test was started through, not of the file the
-// link leads to.
+// link leads to; also when the link was started by its name, found on PATH,
+// from another working folder.
 void tst_ToolLauncher::applicationFolderIsWhereTheProgramWasStarted()
 {
+    qputenv("PATH", systemPath.toLocal8Bit()); // the PATH the test was started with
     QCOMPARE(platform::applicationFolder(), linkFolder());
     QVERIFY(QCoreApplication::applicationDirPath() != linkFolder());
+    if (qEnvironmentVariableIsSet("TAGWRIGHT_TEST_BY_NAME"))
+        return;
+    QProcess byName;
+    QProcessEnvironment environment = QProcessEnvironment::systemEnvironment();
+    environment.insert("PATH", linkFolder() + ":/usr/bin:/bin");
+    environment.insert("TAGWRIGHT_TEST_BY_NAME", "1");
+    byName.setProcessEnvironment(environment);
+    byName.setWorkingDirectory(root());
+    byName.start("/bin/sh", {"-c", "exec tst_tool_launcher applicationFolderIsWhereTheProgramWasStarted"});
+    QVERIFY(byName.waitForFinished());
+    QVERIFY2(byName.exitCode() == 0, byName.readAllStandardOutput().constData());
 }
 
 void tst_ToolLauncher::companionFolders_data()

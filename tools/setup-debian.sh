@@ -30,7 +30,8 @@ set -eu
 #           speech-dispatcher and speech-dispatcher-espeak-ng (its speech),
 #           espeak-ng (the voice), procps (pgrep, which Orca calls, and pkill)
 #   plugin file tests (tests/tst_plugin_files.cpp): acl (setfacl, getfacl),
-#           e2fsprogs (mkfs.ext4: an image with ACLs and extended attributes)
+#           e2fsprogs (mkfs.ext4: an image with ACLs and extended attributes),
+#           strace (strace: the order of a save's syncs and renames)
 #   package test (tests/check_package.sh): debhelper (dh, and dpkg-dev's
 #           dpkg-buildpackage), build-essential (which every package build
 #           needs), lintian (lintian), appstream (appstreamcli),
@@ -49,7 +50,7 @@ if [ "${1:-}" = "--tests" ]; then
     packages="$packages xvfb xdotool python3-xlib openbox tint2 imagemagick
               at-spi2-core python3-pyatspi dbus-daemon
               orca speech-dispatcher speech-dispatcher-espeak-ng espeak-ng procps
-              acl e2fsprogs
+              acl e2fsprogs strace
               debhelper build-essential lintian appstream desktop-file-utils"
 fi
 packages="$packages $*"

@@ -2,6 +2,7 @@
 #include "ui/press_announcement.h"
 
 #include "ui/accessibility.h"
+#include "ui/plugin_text_area.h"
 
 #include <QCoreApplication>
 
@@ -10,16 +11,21 @@
 namespace ui {
 namespace {
 
+// The context that the announcements are translated in.
+class PressAnnouncement {
+    Q_DECLARE_TR_FUNCTIONS(PressAnnouncement)
+};
+
 constexpr std::string_view lineEnd = "\r\n";
 
-struct Lines {
+struct LineCount {
     int count = 0;
     std::string_view firstShown; // the first line that is not empty
 };
 
-Lines countLines(std::string_view text)
+LineCount countLines(std::string_view text)
 {
-    Lines lines;
+    LineCount lines;
     for (std::size_t start = 0;;) {
         const std::size_t end = text.find(lineEnd, start);
         const std::string_view line = text.substr(start, end == std::string_view::npos ? end : end - start);
@@ -39,27 +45,27 @@ QString shown(std::string_view line)
 
 } // namespace
 
-QString appendedMessage(std::string_view fragment)
+QString appendedMessage(const core::Lines &lines)
 {
-    if (fragment.starts_with(lineEnd))
-        fragment.remove_prefix(lineEnd.size());
-    else if (fragment.empty())
-        return QCoreApplication::translate("ui", "Appended nothing");
-    const Lines lines = countLines(fragment);
-    return QCoreApplication::translate("ui", "Appended %n line(s): %1", nullptr, lines.count)
-        .arg(shown(lines.firstShown));
+    if (lines.empty())
+        return PressAnnouncement::tr("Appended nothing");
+    const auto shownLine = std::find_if(lines.cbegin(), lines.cend(),
+                                        [](const std::string &line) { return !line.empty(); });
+    return PressAnnouncement::tr("Appended %n line(s): %1", nullptr, int(lines.size()))
+        .arg(shownLine == lines.cend() ? QString() : shown(*shownLine));
 }
 
 QString newTextMessage(std::string_view text)
 {
-    const Lines lines = countLines(text);
-    return QCoreApplication::translate("ui", "New plugin text, %n line(s): %1", nullptr, lines.count)
+    const LineCount lines = countLines(text);
+    return PressAnnouncement::tr("New plugin text, %n line(s): %1", nullptr, lines.count)
         .arg(shown(lines.firstShown));
 }
 
-void announceAppended(std::string_view text, std::size_t from)
+void appendAndAnnounce(PluginTextArea &area, const core::Lines &lines)
 {
-    announce(appendedMessage(text.substr(std::min(from, text.size()))));
+    area.appendLines(lines);
+    announce(appendedMessage(lines));
 }
 
 } // namespace ui

@@ -2,7 +2,7 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en">
 <context>
-    <name>ui</name>
+    <name>PressAnnouncement</name>
     <message numerus="yes">
         <source>Appended %n line(s): %1</source>
         <translation>

@@ -10,8 +10,8 @@ namespace ui {
 BitmaskWindow::BitmaskWindow(PluginTextTarget target)
     : ui(std::make_unique<Ui::BitmaskForm>())
 {
-    editors::setUpListEditor(this, *ui, "bitmask", target, &core::AppendBitmask32Opening,
-                    &core::AppendBitEntry);
+    editors::setUpListEditor(this, *ui, "bitmask", target, &core::Bitmask32OpeningLines,
+                    &core::BitEntryLines);
 }
 
 BitmaskWindow::~BitmaskWindow() = default;

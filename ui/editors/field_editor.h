@@ -1,8 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// What the field editor windows share. Each button press reads the whole
-// plugin text of the text area it writes into, reads the window's boxes,
-// appends one fragment and writes the whole text back; nothing is validated,
-// cleared, focused or closed.
+// What the field editor windows share. Each button press reads the window's
+// boxes and appends one fragment to the text area it writes into; nothing is
+// validated, cleared, focused or closed.
 #pragma once
 
 #include "core/plugin_text.h"
@@ -25,13 +24,14 @@ namespace editors {
 // A field string: the box's text exactly as it stands.
 inline std::string fieldString(const QLineEdit *box) { return box->text().toStdString(); }
 
-// On each click the target's plugin text becomes compute(old text), and a
-// screen reader is told what was appended; compute reads the boxes it needs.
-template <class Compute>
-void onClick(QPushButton *button, const PluginTextTarget &target, Compute compute)
+// On each click the lines that fragment() gives are appended to the target's
+// plugin text, and a screen reader is told of them; fragment reads the boxes
+// it needs.
+template <class Fragment>
+void onClick(QPushButton *button, const PluginTextTarget &target, Fragment fragment)
 {
     QObject::connect(button, &QPushButton::clicked, button,
-                     [target, compute] { changeAndAnnounce(target(), compute); });
+                     [target, fragment] { appendAndAnnounce(target(), fragment()); });
 }
 
 // uic names setupUi's parameter after the form's top widget, so the forms of
@@ -50,9 +50,9 @@ template <class Operation>
 void onNamedClick(QPushButton *button, const PluginTextTarget &target, Operation operation,
                   QLineEdit *name, QLineEdit *offset)
 {
-    onClick(button, target, [operation, name, offset](std::string text) {
+    onClick(button, target, [operation, name, offset] {
         const std::string offsetText = fieldString(offset);
-        return operation(std::move(text), fieldString(name), offsetText);
+        return operation(fieldString(name), offsetText);
     });
 }
 
@@ -64,13 +64,13 @@ void setUpValueEditor(QWidget *window, Form &form, const char *windowName,
     setUpForm(window, form, windowName);
     onNamedClick(
         form.Command1, target,
-        [type](std::string text, std::string_view name, std::string_view offset) {
-            return core::AppendValueEntry(std::move(text), type, name, offset);
+        [type](std::string_view name, std::string_view offset) {
+            return core::ValueEntryLines(type, name, offset);
         },
         form.Text1, form.Text2);
 }
 
-using FieldOperation = std::string (*)(std::string, std::string_view, std::string_view);
+using FieldOperation = core::Lines (*)(std::string_view, std::string_view);
 
 // id16 and bitmask32 differ only in their form and their two operations:
 // Command1 opens the value, Command2 appends one option or bit (its value
@@ -81,11 +81,11 @@ void setUpListEditor(QWidget *window, Form &form, const char *windowName,
 {
     setUpForm(window, form, windowName);
     onNamedClick(form.Command1, target, opening, form.Text1, form.Text2);
-    onClick(form.Command2, target, [entry, value = form.Text4, name = form.Text3](std::string text) {
+    onClick(form.Command2, target, [entry, value = form.Text4, name = form.Text3] {
         const std::string valueText = fieldString(value);
-        return entry(std::move(text), valueText, fieldString(name));
+        return entry(valueText, fieldString(name));
     });
-    onClick(form.Command3, target, &core::AppendValueClosing);
+    onClick(form.Command3, target, &core::ValueClosingLines);
 }
 
 } // namespace editors

@@ -10,7 +10,7 @@ namespace ui {
 Id16Window::Id16Window(PluginTextTarget target)
     : ui(std::make_unique<Ui::Id16Form>())
 {
-    editors::setUpListEditor(this, *ui, "id16", target, &core::AppendId16Opening, &core::AppendOptionEntry);
+    editors::setUpListEditor(this, *ui, "id16", target, &core::Id16OpeningLines, &core::OptionEntryLines);
 }
 
 Id16Window::~Id16Window() = default;

@@ -11,8 +11,8 @@ ReflexiveWindow::ReflexiveWindow(PluginTextTarget target)
     : ui(std::make_unique<Ui::ReflexiveForm>())
 {
     editors::setUpForm(this, *ui, "reflexive");
-    editors::onNamedClick(ui->Command1, target, &core::AppendReflexiveOpening, ui->Text1, ui->Text2);
-    editors::onClick(ui->Command2, target, &core::AppendReflexiveClosing);
+    editors::onNamedClick(ui->Command1, target, &core::ReflexiveOpeningLines, ui->Text1, ui->Text2);
+    editors::onClick(ui->Command2, target, &core::ReflexiveClosingLines);
 }
 
 ReflexiveWindow::~ReflexiveWindow() = default;

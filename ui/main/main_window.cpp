@@ -137,9 +137,9 @@ std::string MainWindow::pluginText() const
     return ui->txtWordProc->pluginText();
 }
 
-void MainWindow::setPluginText(std::string text)
+void MainWindow::setPluginText(std::string_view text)
 {
-    ui->txtWordProc->setPluginText(std::move(text));
+    ui->txtWordProc->setPluginText(text);
 }
 
 void MainWindow::submitPlugin()
@@ -150,7 +150,7 @@ void MainWindow::submitPlugin()
 
 void MainWindow::endPlugin()
 {
-    ui::changeAndAnnounce(*ui->txtWordProc, &core::AppendPluginTrailer);
+    ui::appendAndAnnounce(*ui->txtWordProc, core::PluginTrailerLines());
 }
 
 void MainWindow::clearPlugin()
@@ -210,10 +210,10 @@ void MainWindow::load()
     const QString path = choosePluginFile(platform::FileDialogMode::Open);
     if (path.isEmpty())
         return;
-    std::optional<platform::AnsiTextRead> read = platform::readAnsiTextFile(path, &PluginTextArea::fragmentRoomFor);
+    std::optional<platform::AnsiTextRead> read = platform::readAnsiTextFile(path);
     if (!read)
         return;
-    setPluginText(std::move(read->text));
+    setPluginText(read->text);
     showFileInTitle(QFileInfo(path).fileName());
     if (const std::optional<std::size_t> offset = read->firstUnkeptByte) {
         ui::showWarning(this, tr("The plugin was loaded from %1, but not all of its bytes are characters of the "

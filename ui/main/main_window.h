@@ -30,7 +30,7 @@ public:
 
     // The plugin text: the whole text of the text area, as UTF-8.
     std::string pluginText() const;
-    void setPluginText(std::string text);
+    void setPluginText(std::string_view text);
 
     // The text area that holds the plugin text.
     PluginTextArea &textArea();

@@ -17,11 +17,9 @@ ProgramWindows::ProgramWindows() = default;
 
 ProgramWindows::~ProgramWindows() = default;
 
-// What an editor's press writes into: the main window's text area. When the
-// user has closed the main window while the editor stayed open, the press
-// creates and shows a new main window, so that the fragment lands where the
-// user can see and save it; an open main window is written into as it stands,
-// neither raised nor activated.
+// An editor's press writes into the main window's text area. A closed main
+// window is shown anew, so the fragment lands where the user can save it; an
+// open one is neither raised nor activated.
 PluginTextArea &ProgramWindows::editorTarget()
 {
     MainWindow *main = live<MainWindow>();

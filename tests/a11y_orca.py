@@ -247,6 +247,14 @@ class Walk:
         fail("%s was not heard after %d presses of %s: %r"
              % (what, times, key, self.listener.spoken()[self.listener.heard:]))
 
+    def not_said(self, pattern, since, what):
+        """Fails if Orca said a line matching pattern among the lines after
+        the first since lines and up to those already heard."""
+        said = [line for line in self.listener.spoken()[since:self.listener.heard]
+                if re.search(pattern, line)]
+        if said:
+            fail("Orca said %s: %r" % (what, said))
+
     def hear(self, pattern, what, seconds=15):
         """Waits until Orca says a line matching pattern, after the lines
         already heard; those before it are passed over."""
@@ -280,7 +288,7 @@ def walk(session, listener):
 
     # 2. The id16 editor, by its option, and its three buttons.
     # The options are one stop in the tab order, string32 first; the
-    # arrows move among them, and select as they go once one is selected.
+    # arrows move among them, and Space selects the one reached.
     step.keys("Tab")
     step.hear(r"string32", "the string32 option")
     step.press_until("Up", r"^id16\.", "the id16 option")
@@ -315,14 +323,17 @@ def walk(session, listener):
 
     step.hear(r"^id16\.", "the id16 option, focused again")
 
-    # 3. The float editor: a value entry. On the way up the short editor
-    # opens too, as the option above is selected, and is closed again.
+    # 3. The float editor: a value entry. The arrows pass the short option
+    # without opening its editor, though the option left is selected; Space
+    # opens the one reached.
+    passed = step.listener.heard
     step.keys("Up")
-    step.hear(r"Tagwright - Short", "the short editor")
-    step.keys("alt+F4")
-    step.hear(r"Tagwright - Untitled", "the main window after the short editor closed")
+    step.hear(r"^short\.", "the short option")
     step.keys("Up")
+    step.hear(r"^float\.", "the float option")
+    step.keys("space")
     step.hear(r"Tagwright - Float", "the float editor")
+    step.not_said(r"Tagwright - Short", passed, "the short editor opened by an arrow key")
     step.type("Cell Width")
     step.keys("Tab")
     step.type("0x08")

@@ -41,6 +41,8 @@ private slots:
 
     void enterPressesTheFocusedButtonAndThePressIsHeard_data();
     void enterPressesTheFocusedButtonAndThePressIsHeard();
+    void arrowsMoveAmongTheOptionsWithoutOpening_data();
+    void arrowsMoveAmongTheOptionsWithoutOpening();
     void f10OpensTheMenu();
     void altWithAnUnboundKeyTypesNothing_data();
     void altWithAnUnboundKeyTypesNothing();
@@ -104,6 +106,79 @@ void tst_KeyboardAndSpeech::enterPressesTheFocusedButtonAndThePressIsHeard()
     QCOMPARE(clicks, 1);
     QCOMPARE(notification(pressed->window()), heard);
     QVERIFY(pressed->hasFocus());
+}
+
+void tst_KeyboardAndSpeech::arrowsMoveAmongTheOptionsWithoutOpening_data()
+{
+    QTest::addColumn<QString>("selected"); // the option clicked first, if any
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QList<int>>("arrows");
+    QTest::addColumn<QString>("reached");
+    QTest::addColumn<int>("then");
+    QTest::addColumn<QString>("focusAfter");
+    QTest::addColumn<QString>("opened"); // by the last key, if any
+
+    const int up = Qt::Key_Up, down = Qt::Key_Down, left = Qt::Key_Left, right = Qt::Key_Right;
+    QTest::newRow("Up from reflexive to float, then Space")
+        << "Option5" << "Option5" << QList<int>{up, up, up, up, up} << "Option1" << int(Qt::Key_Space)
+        << "Option1" << "float";
+    QTest::newRow("Down from float to id16, then Enter")
+        << "Option1" << "Option1" << QList<int>{down, down} << "Option3" << int(Qt::Key_Return) << "Option3"
+        << "id16";
+    QTest::newRow("Down round from reflexive to float, then keypad Enter")
+        << "" << "Option5" << QList<int>{down} << "Option1" << int(Qt::Key_Enter) << "Option1" << "float";
+    QTest::newRow("Right from string32, then Tab leaves the group")
+        << "Option2" << "Option6" << QList<int>{right} << "Option5" << int(Qt::Key_Tab) << "opt7" << "";
+    QTest::newRow("Left round from float, then Shift+Tab leaves the group")
+        << "" << "Option1" << QList<int>{left} << "Option5" << int(Qt::Key_Backtab) << "cmdSUbmit" << "";
+}
+
+// The arrows move the focus among the six field options and open nothing
+// on the way, whichever is selected; Space and Enter open the option reached,
+// as a click does, and Tab leaves the group from wherever the focus is in it.
+void tst_KeyboardAndSpeech::arrowsMoveAmongTheOptionsWithoutOpening()
+{
+    QFETCH(QString, selected);
+    QFETCH(QString, start);
+    QFETCH(QList<int>, arrows);
+    QFETCH(QString, reached);
+    QFETCH(int, then);
+    QFETCH(QString, focusAfter);
+    QFETCH(QString, opened);
+
+    const auto openEditors = [] {
+        QStringList open;
+        for (auto [window, option] : test::editorOptions().asKeyValueRange())
+            if (test::openWindow(qPrintable(window)))
+                open << option;
+        open.sort();
+        return open;
+    };
+    if (!selected.isEmpty()) {
+        QTest::mouseClick(control<QRadioButton>(main, qPrintable(selected)), Qt::LeftButton);
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+    }
+    const QStringList openBefore = openEditors();
+    control(main, qPrintable(start))->setFocus();
+    for (const int arrow : arrows)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(arrow));
+    QCOMPARE(QApplication::focusWidget(), control(main, qPrintable(reached)));
+    QCOMPARE(openEditors(), openBefore);
+    for (auto *option : control(main, "Frame1")->findChildren<QRadioButton *>())
+        QCOMPARE(option->isChecked(), option->objectName() == selected);
+
+    const Qt::KeyboardModifiers modifiers = then == Qt::Key_Enter     ? Qt::KeypadModifier
+                                            : then == Qt::Key_Backtab ? Qt::ShiftModifier
+                                                                      : Qt::NoModifier;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(then), modifiers);
+    if (opened.isEmpty()) {
+        QCOMPARE(QApplication::focusWidget(), control(main, qPrintable(focusAfter)));
+        QCOMPARE(openEditors(), openBefore);
+    } else {
+        QVERIFY(test::openWindow(qPrintable(opened)));
+        QVERIFY(control<QRadioButton>(main, qPrintable(focusAfter))->isChecked());
+    }
 }
 
 void tst_KeyboardAndSpeech::f10OpensTheMenu()

@@ -367,6 +367,11 @@ def walk(session, listener):
     # and the focus is drawn and heard where it moves.
     step.type_into_file_dialog(2, "Load", r"Load|Open", saved)
     step.hear(r"Tagwright - fog\.xml", "the main window after Load with a typed name")
+    step.hear(r"Loaded fog\.xml, 30 lines", "what Load did")
+    # A Load that fails shows nothing and keeps the title; it is heard.
+    step.type_into_file_dialog(2, "Load", r"Load|Open", listener.path("missing.xml"))
+    step.hear(r"Tagwright - fog\.xml", "the main window after a Load of a missing file")
+    step.hear(r"Nothing was loaded", "the failed Load")
     step.keys("Tab")
     step.hear(r"^End Plugin push button", "the focus moving in the main window after Load")
 

@@ -9,10 +9,12 @@
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -176,7 +178,38 @@ public:
         setFixedSize(0, 0);
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        window->installEventFilter(this);
     }
+
+    // Says it now, or where the window is not active and should be, once it
+    // is; a later message takes the place of one not said yet.
+    void say(const QString &message, bool onceActive)
+    {
+        if (!onceActive || window()->isActiveWindow()) {
+            pending.clear();
+            show(message);
+        } else {
+            pending = message;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate && !pending.isNull())
+            show(std::exchange(pending, QString()));
+        return false;
+    }
+
+private:
+    void show(const QString &message)
+    {
+        hide();
+        setAccessibleName(message);
+        QWidget::show(); // what a screen reader hears
+    }
+
+    QString pending;
 };
 
 // Qt's own interfaces come first for its classes, so a control's own one is
@@ -227,9 +260,11 @@ void toggleByClick(QAbstractButton *option)
     replaceInterface(option, new ClickedOptionAccessible(option));
 }
 
-void announce(const QString &message)
+void announce(const QString &message, QWidget *window)
 {
-    QWidget *window = QApplication::activeWindow();
+    const bool onceActive = window != nullptr;
+    if (!window)
+        window = QApplication::activeWindow();
     if (!window)
         if (QWidget *focused = QApplication::focusWidget())
             window = focused->window();
@@ -239,9 +274,7 @@ void announce(const QString &message)
         window->findChild<QWidget *>(QStringLiteral("announcement"), Qt::FindDirectChildrenOnly));
     if (!notification)
         notification = new Announcement(window);
-    notification->hide();
-    notification->setAccessibleName(message);
-    notification->show(); // what a screen reader hears
+    notification->say(message, onceActive);
 }
 
 } // namespace ui

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QFocusFrame>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -33,6 +34,8 @@ private slots:
     void altWithAnUnboundKeyTypesNothing_data();
     void altWithAnUnboundKeyTypesNothing();
     void pluginTextShowsAFocusRing();
+    void buttonsShowTheFocusInside_data();
+    void buttonsShowTheFocusInside();
 
 private:
     QWidget *window(const QString &name);
@@ -225,6 +228,63 @@ void tst_KeyboardAndSpeech::pluginTextShowsAFocusRing()
     QVERIFY(!shownRing()->grab().toImage().isNull());
     control(main, "cmdNew")->setFocus();
     QTRY_VERIFY(!shownRing());
+}
+
+void tst_KeyboardAndSpeech::buttonsShowTheFocusInside_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("before"); // in the tab order
+
+    QTest::newRow("Launch Geurilla, between two buttons") << "main" << "cmd3" << "cmd2";
+    QTest::newRow("Launch ORX, between two buttons") << "main" << "Command1" << "cmd3";
+    QTest::newRow("End Reflexive") << "reflexive" << "Command2" << "Command1";
+}
+
+// A button reached by the keyboard shows a ring in the highlight colour, as
+// wide as the text area's, on all four sides, inside its edge where the
+// buttons beside it do not cover it; without the focus, none.
+void tst_KeyboardAndSpeech::buttonsShowTheFocusInside()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    QFETCH(QString, before);
+
+    QWidget *text = control(main, "txtWordProc");
+    text->setFocus();
+    QFocusFrame *textRing = nullptr;
+    QTRY_VERIFY((textRing = text->parentWidget()->findChild<QFocusFrame *>()) && textRing->isVisible());
+    const int width = (textRing->width() - text->width()) / 2;
+    QVERIFY(width >= 2);
+
+    QWidget *host = this->window(window);
+    auto *focused = control<QPushButton>(host, qPrintable(button));
+    const QColor highlight = focused->palette().color(QPalette::Active, QPalette::Highlight);
+    // Whether the band of the ring, inside the button's edge, is all highlight
+    // on every side, as the window shows it.
+    const auto ringShown = [&] {
+        const QImage shown = host->grab().toImage();
+        const QRect edge(focused->mapTo(host, QPoint(0, 0)), focused->size());
+        const QRect band = edge.adjusted(1, 1, -1, -1);
+        for (int d = 0; d < width; ++d)
+            for (int x = band.left() + width; x <= band.right() - width; ++x)
+                for (int y : {band.top() + d, band.bottom() - d})
+                    if (shown.pixelColor(x, y) != highlight)
+                        return false;
+        for (int d = 0; d < width; ++d)
+            for (int y = band.top() + width; y <= band.bottom() - width; ++y)
+                for (int x : {band.left() + d, band.right() - d})
+                    if (shown.pixelColor(x, y) != highlight)
+                        return false;
+        return true;
+    };
+    control(host, qPrintable(before))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(focused->hasFocus());
+    QVERIFY(ringShown());
+    QTest::keyClick(focused, Qt::Key_Tab);
+    QVERIFY(!focused->hasFocus());
+    QVERIFY(!ringShown());
 }
 
 QTEST_MAIN(tst_KeyboardAndSpeech)

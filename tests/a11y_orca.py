@@ -277,6 +277,17 @@ def walk(session, listener):
     step.hear(r"Tagwright - Untitled", "the main window")
     step.hear(r"^Tag editable combo box", "the tag chooser, focused at start")
 
+    # The menu bar by F10 and the arrows: the menu reached is heard, not the
+    # control that has the focus behind the menus.
+    step.keys("F10")
+    step.hear(r"^Menu", "the menu opened by F10")
+    step.keys("Right")
+    step.hear(r"^About", "the Help menu's About, reached with Right")
+    step.keys("Left")
+    step.hear(r"^Save As", "the first menu's Save As, reached with Left")
+    step.keys("Escape", "Escape")
+    step.hear(r"^Tag editable combo box", "the tag chooser after the menus closed")
+
     # 1. The tag, then Submit.
     step.keys("ctrl+a")
     step.type("fog ")

@@ -11,6 +11,8 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
+#include <QMenu>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
@@ -212,6 +214,37 @@ private:
     QString pending;
 };
 
+// As the menu bar goes from one menu to the next (Right, Left), Qt opens
+// the next menu, which tells of its first item, and then gives the focus back
+// to the control that had it before the menus: a screen reader speaks that
+// control and not the menu. The item of a menu just opened is told again once
+// the key that opened it has been handled.
+class MenuFocusKeeper : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::Show)
+            if (auto *menu = qobject_cast<QMenu *>(watched))
+                QMetaObject::invokeMethod(
+                    this, [menu = QPointer<QMenu>(menu)] { tellActiveItem(menu); }, Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    static void tellActiveItem(QMenu *menu)
+    {
+        if (!menu || !menu->isVisible() || !menu->activeAction() || !QAccessible::isActive())
+            return;
+        // As the menu tells of an item that it highlights.
+        QAccessibleEvent focus(menu, QAccessible::Focus);
+        focus.setChild(int(menu->actions().indexOf(menu->activeAction())));
+        QAccessible::updateAccessibility(&focus);
+    }
+};
+
 // Qt's own interfaces come first for its classes, so a control's own one is
 // put in place of whatever interface it has by now.
 void replaceInterface(QWidget *control, QAccessibleInterface *replacement)
@@ -245,6 +278,7 @@ void installAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(factory);
+        qApp->installEventFilter(new MenuFocusKeeper(qApp));
         return true;
     }();
     (void)installed;

@@ -279,12 +279,11 @@ def walk(session, listener):
 
     # The menu bar by F10 and the arrows: the menu reached is heard, not the
     # control that has the focus behind the menus.
-    step.keys("F10")
-    step.hear(r"^Menu", "the menu opened by F10")
-    step.keys("Right")
-    step.hear(r"^About", "the Help menu's About, reached with Right")
-    step.keys("Left")
-    step.hear(r"^Save As", "the first menu's Save As, reached with Left")
+    for key, heard, what in (("F10", r"^Menu", "the menu opened by F10"),
+                             ("Right", r"^About", "the Help menu's About, reached with Right"),
+                             ("Left", r"^Save As", "the first menu's Save As, reached with Left")):
+        step.keys(key)
+        step.hear(heard, what)
     step.keys("Escape", "Escape")
     step.hear(r"^Tag editable combo box", "the tag chooser after the menus closed")
 
@@ -395,6 +394,20 @@ def walk(session, listener):
     step.keys("Tab")
     step.hear(r"^Clear XML File push button|^End Plugin push button|push button",
               "the focus moving after the message box")
+
+    # The reflexive editor's note is read as the window opens, and not again
+    # before each press's message.
+    step.press_until("Tab", r"^float\.", "the float option")
+    step.keys("Up")
+    step.hear(r"^reflexive\.", "the reflexive option, reached round from float")
+    step.keys("space")
+    step.hear(r"Tagwright - reflexive dialog Note: After clicking submit", "the reflexive editor and its note")
+    step.keys("Tab", "Tab")
+    step.hear(r"^Submit push button", "the reflexive editor's Submit")
+    pressed = step.listener.heard
+    step.keys("Return")
+    step.hear(r"Appended 9 lines: <value>", "the reflexive opening")
+    step.not_said(r"Note: After clicking", pressed, "the reflexive note again, before the press's message")
     print("PASS: Orca speaks every window, control and press on the road of one plugin, by "
           "keyboard alone, and the main window after each dialog", flush=True)
 

@@ -245,6 +245,22 @@ private:
     }
 };
 
+// An announcement as assistive technology sees it: a notification of the
+// program rather than of its window. A screen reader presents a notification
+// inside a dialog after the dialog and all the text it shows, which in the
+// reflexive window is a note of 36 words, read again before every press's
+// message; one of the program it speaks alone. (The window's own children
+// still include it, as the widget it is.)
+class AnnouncementAccessible : public QAccessibleWidget {
+public:
+    explicit AnnouncementAccessible(QWidget *announcement)
+        : QAccessibleWidget(announcement, QAccessible::Notification)
+    {
+    }
+
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
+};
+
 // Qt's own interfaces come first for its classes, so a control's own one is
 // put in place of whatever interface it has by now.
 void replaceInterface(QWidget *control, QAccessibleInterface *replacement)
@@ -262,7 +278,7 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     if (className == QLatin1StringView(PluginTextArea::staticMetaObject.className()))
         return new PluginTextAccessible(static_cast<PluginTextArea *>(widget));
     if (dynamic_cast<Announcement *>(object))
-        return new QAccessibleWidget(widget, QAccessible::Notification);
+        return new AnnouncementAccessible(widget);
     if (isPlainWindow(className, object))
         return new QAccessibleWidget(widget, QAccessible::Dialog);
     if (className == QLatin1StringView("QWidget")

@@ -277,6 +277,15 @@ def walk(session, listener):
     step.hear(r"Tagwright - Untitled", "the main window")
     step.hear(r"^Tag editable combo box", "the tag chooser, focused at start")
 
+    # The tag list opened with Alt+Down, as a user presses it (Alt held
+    # through the Down key), is heard at its first code.
+    session.xdotool("keydown", "Alt_L")
+    session.xdotool("key", "Down")
+    session.xdotool("keyup", "Alt_L")
+    step.hear(r"^actr\.", "the tag list opened with Alt+Down, at its first code")
+    step.keys("Escape")
+    step.hear(r"^Tag editable combo box", "the tag chooser after its list closed")
+
     # The menu bar by F10 and the arrows: the menu reached is heard, not the
     # control that has the focus behind the menus.
     for key, heard, what in (("F10", r"^Menu", "the menu opened by F10"),

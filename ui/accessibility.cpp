@@ -6,6 +6,7 @@
 
 #include <QAccessible>
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
@@ -214,26 +215,40 @@ private:
     QString pending;
 };
 
-// As the menu bar goes from one menu to the next (Right, Left), Qt opens
-// the next menu, which tells of its first item, and then gives the focus back
-// to the control that had it before the menus: a screen reader speaks that
-// control and not the menu. The item of a menu just opened is told again once
-// the key that opened it has been handled.
-class MenuFocusKeeper : public QObject {
+// Tells of the item highlighted in a popup just opened, once the key that
+// opened it has been handled:
+// - a menu: as the menu bar goes from one menu to the next (Right, Left),
+//   Qt opens the next menu, which tells of its first item, and then gives
+//   the focus back to the control that had it before the menus, which a
+//   screen reader speaks instead;
+// - the list of a chooser: Qt tells of nothing as the list opens (Alt+Down),
+//   only of the items the arrows go to in it.
+class PopupItemTeller : public QObject {
 public:
     using QObject::QObject;
 
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() == QEvent::Show)
-            if (auto *menu = qobject_cast<QMenu *>(watched))
-                QMetaObject::invokeMethod(
-                    this, [menu = QPointer<QMenu>(menu)] { tellActiveItem(menu); }, Qt::QueuedConnection);
+        if (event->type() != QEvent::Show)
+            return false;
+        if (auto *menu = qobject_cast<QMenu *>(watched))
+            QMetaObject::invokeMethod(
+                this, [menu = QPointer<QMenu>(menu)] { tellActiveItem(menu); }, Qt::QueuedConnection);
+        else if (auto *list = qobject_cast<QAbstractItemView *>(watched); list && isChooserList(list))
+            QMetaObject::invokeMethod(
+                this, [list = QPointer<QAbstractItemView>(list)] { tellCurrentItem(list); }, Qt::QueuedConnection);
         return false;
     }
 
 private:
+    // The list that a chooser opens lies in a popup of the chooser's own.
+    static bool isChooserList(const QAbstractItemView *list)
+    {
+        const QWidget *popup = list->window();
+        return popup != list && qobject_cast<const QComboBox *>(popup->parentWidget());
+    }
+
     static void tellActiveItem(QMenu *menu)
     {
         if (!menu || !menu->isVisible() || !menu->activeAction() || !QAccessible::isActive())
@@ -241,6 +256,17 @@ private:
         // As the menu tells of an item that it highlights.
         QAccessibleEvent focus(menu, QAccessible::Focus);
         focus.setChild(int(menu->actions().indexOf(menu->activeAction())));
+        QAccessible::updateAccessibility(&focus);
+    }
+
+    static void tellCurrentItem(QAbstractItemView *list)
+    {
+        if (!list || !list->isVisible() || !list->currentIndex().isValid() || !QAccessible::isActive())
+            return;
+        // As the list tells of an item that the arrows go to: by its row in
+        // a list of one column.
+        QAccessibleEvent focus(list, QAccessible::Focus);
+        focus.setChild(list->currentIndex().row());
         QAccessible::updateAccessibility(&focus);
     }
 };
@@ -294,7 +320,7 @@ void installAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(factory);
-        qApp->installEventFilter(new MenuFocusKeeper(qApp));
+        qApp->installEventFilter(new PopupItemTeller(qApp));
         return true;
     }();
     (void)installed;

@@ -225,10 +225,13 @@ class Walk:
         self.hear("^" + re.escape(name), "the menu item %s" % name)
         self.keys("Return")
 
-    def type_into_file_dialog(self, downs, item, dialog, path):
-        """Opens a file dialog by its menu item and confirms the typed path."""
+    def type_into_file_dialog(self, downs, item, dialog, path, selected=None):
+        """Opens a file dialog by its menu item and confirms the typed path;
+        with selected, the name the dialog opens with is heard first, whole."""
         self.menu_item(downs, item)
         self.hear(dialog, "the file dialog for %s" % item)
+        if selected:
+            self.hear("^%s selected" % re.escape(selected), "the name the dialog opens with, selected")
         self.keys("ctrl+a")
         self.type(path)
         self.keys("Return")
@@ -384,7 +387,7 @@ def walk(session, listener):
 
     # Load with a typed name: the main window is active again and heard,
     # and the focus is drawn and heard where it moves.
-    step.type_into_file_dialog(2, "Load", r"Load|Open", saved)
+    step.type_into_file_dialog(2, "Load", r"Load|Open", saved, selected="fog.xml")
     step.hear(r"Tagwright - fog\.xml", "the main window after Load with a typed name")
     step.hear(r"Loaded fog\.xml, 30 lines", "what Load did")
     # A Load that fails shows nothing and keeps the title; it is heard.

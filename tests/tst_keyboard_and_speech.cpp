@@ -34,6 +34,8 @@ private slots:
     void altWithAnUnboundKeyTypesNothing_data();
     void altWithAnUnboundKeyTypesNothing();
     void pluginTextShowsAFocusRing();
+    void textBoxesReadWhole_data();
+    void textBoxesReadWhole();
     void buttonsShowTheFocusInside_data();
     void buttonsShowTheFocusInside();
 
@@ -285,6 +287,50 @@ void tst_KeyboardAndSpeech::buttonsShowTheFocusInside()
     QTest::keyClick(focused, Qt::Key_Tab);
     QVERIFY(!focused->hasFocus());
     QVERIFY(!ringShown());
+}
+
+void tst_KeyboardAndSpeech::textBoxesReadWhole_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+
+    QTest::newRow("id16 name box") << "id16" << "Text1";
+    QTest::newRow("tag chooser") << "main" << "Combo1";
+}
+
+// A text box's selection, and each of its characters, lie in a run of text
+// attributes that holds them: a screen reader that reads a selection run by
+// run (Orca) heard "fog.xml" selected as "fog.xm".
+void tst_KeyboardAndSpeech::textBoxesReadWhole()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+
+    QWidget *host = this->window(window);
+    QWidget *control = test::control(host, qPrintable(box));
+    auto *edit = qobject_cast<QLineEdit *>(control);
+    if (auto *combo = qobject_cast<QComboBox *>(control))
+        edit = combo->lineEdit();
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->setText("fog.xml");
+    edit->selectAll();
+
+    QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(edit);
+    QVERIFY(shown && shown->textInterface());
+    QAccessibleTextInterface *text = shown->textInterface();
+    int start = -1, end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(text->text(start, end), QString("fog.xml"));
+    for (int offset = 0; offset < text->characterCount(); ++offset) {
+        int runStart = -1, runEnd = -1;
+        text->attributes(offset, &runStart, &runEnd);
+        QVERIFY2(runStart <= offset && offset < runEnd,
+                 qPrintable(QString("offset %1 in the run %2-%3").arg(offset).arg(runStart).arg(runEnd)));
+    }
+    QCOMPARE(shown->text(QAccessible::Value), QString("fog.xml"));
+    QVERIFY(shown->state().editable && shown->state().selectableText);
+    QVERIFY(text->characterRect(0).isValid());
 }
 
 QTEST_MAIN(tst_KeyboardAndSpeech)

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/accessibility.h"
 
+#include "ui/line_edit_accessible.h"
 #include "ui/plugin_text_accessible.h"
 #include "ui/plugin_text_area.h"
 
@@ -12,6 +13,7 @@
 #include <QComboBox>
 #include <QEvent>
 #include <QFrame>
+#include <QLineEdit>
 #include <QMenu>
 #include <QPointer>
 #include <QWidget>
@@ -303,6 +305,10 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     auto *widget = static_cast<QWidget *>(object);
     if (className == QLatin1StringView(PluginTextArea::staticMetaObject.className()))
         return new PluginTextAccessible(static_cast<PluginTextArea *>(widget));
+    // (Qt gives a spin box's own box no interface: the spin box reads it.)
+    if (className == QLatin1StringView("QLineEdit")
+        && object->objectName() != QLatin1StringView("qt_spinbox_lineedit"))
+        return new LineEditAccessible(static_cast<QLineEdit *>(widget));
     if (dynamic_cast<Announcement *>(object))
         return new AnnouncementAccessible(widget);
     if (isPlainWindow(className, object))

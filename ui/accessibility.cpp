@@ -234,12 +234,22 @@ protected:
     {
         if (event->type() != QEvent::Show)
             return false;
-        if (auto *menu = qobject_cast<QMenu *>(watched))
+        if (auto *menu = qobject_cast<QMenu *>(watched)) {
             QMetaObject::invokeMethod(
-                this, [menu = QPointer<QMenu>(menu)] { tellActiveItem(menu); }, Qt::QueuedConnection);
-        else if (auto *list = qobject_cast<QAbstractItemView *>(watched); list && isChooserList(list))
+                this,
+                [menu = QPointer<QMenu>(menu)] {
+                    tellItem(menu, menu ? int(menu->actions().indexOf(menu->activeAction())) : -1);
+                },
+                Qt::QueuedConnection);
+        } else if (auto *list = qobject_cast<QAbstractItemView *>(watched); list && isChooserList(list)) {
+            // A chooser's list has one column: an item's row is its place.
             QMetaObject::invokeMethod(
-                this, [list = QPointer<QAbstractItemView>(list)] { tellCurrentItem(list); }, Qt::QueuedConnection);
+                this,
+                [list = QPointer<QAbstractItemView>(list)] {
+                    tellItem(list, list && list->currentIndex().isValid() ? list->currentIndex().row() : -1);
+                },
+                Qt::QueuedConnection);
+        }
         return false;
     }
 
@@ -251,24 +261,13 @@ private:
         return popup != list && qobject_cast<const QComboBox *>(popup->parentWidget());
     }
 
-    static void tellActiveItem(QMenu *menu)
+    // As the popup tells of an item that it highlights.
+    static void tellItem(QWidget *popup, int item)
     {
-        if (!menu || !menu->isVisible() || !menu->activeAction() || !QAccessible::isActive())
+        if (!popup || !popup->isVisible() || item < 0 || !QAccessible::isActive())
             return;
-        // As the menu tells of an item that it highlights.
-        QAccessibleEvent focus(menu, QAccessible::Focus);
-        focus.setChild(int(menu->actions().indexOf(menu->activeAction())));
-        QAccessible::updateAccessibility(&focus);
-    }
-
-    static void tellCurrentItem(QAbstractItemView *list)
-    {
-        if (!list || !list->isVisible() || !list->currentIndex().isValid() || !QAccessible::isActive())
-            return;
-        // As the list tells of an item that the arrows go to: by its row in
-        // a list of one column.
-        QAccessibleEvent focus(list, QAccessible::Focus);
-        focus.setChild(list->currentIndex().row());
+        QAccessibleEvent focus(popup, QAccessible::Focus);
+        focus.setChild(item);
         QAccessible::updateAccessibility(&focus);
     }
 };

@@ -2,6 +2,7 @@
 #include "platform/file_dialog.h"
 
 #include "platform/path_length.h"
+#include "platform/screen_area.h"
 #include "platform/system_file_dialog.h"
 #include "platform/window_activation.h"
 
@@ -111,6 +112,15 @@ public:
     }
 
 protected:
+    // Qt's dialog takes the size its contents ask for, which at a large
+    // scale is more than a small screen holds: its name box and buttons
+    // were below the screen's edge.
+    void showEvent(QShowEvent *event) override
+    {
+        QFileDialog::showEvent(event);
+        fitOnScreen(this);
+    }
+
     bool eventFilter(QObject *watched, QEvent *event) override
     {
         if (watched == confirm && event->type() == QEvent::EnabledChange)

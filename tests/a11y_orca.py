@@ -225,10 +225,13 @@ class Walk:
         self.hear("^" + re.escape(name), "the menu item %s" % name)
         self.keys("Return")
 
-    def type_into_file_dialog(self, downs, item, dialog, path):
-        """Opens a file dialog by its menu item and confirms the typed path."""
+    def type_into_file_dialog(self, downs, item, dialog, path, selected=None):
+        """Opens a file dialog by its menu item and confirms the typed path;
+        with selected, the name the dialog opens with is heard first, whole."""
         self.menu_item(downs, item)
         self.hear(dialog, "the file dialog for %s" % item)
+        if selected:
+            self.hear("^%s selected" % re.escape(selected), "the name the dialog opens with, selected")
         self.keys("ctrl+a")
         self.type(path)
         self.keys("Return")
@@ -246,6 +249,14 @@ class Walk:
                     return
         fail("%s was not heard after %d presses of %s: %r"
              % (what, times, key, self.listener.spoken()[self.listener.heard:]))
+
+    def not_said(self, pattern, since, what):
+        """Fails if Orca said a line matching pattern among the lines after
+        the first since lines and up to those already heard."""
+        said = [line for line in self.listener.spoken()[since:self.listener.heard]
+                if re.search(pattern, line)]
+        if said:
+            fail("Orca said %s: %r" % (what, said))
 
     def hear(self, pattern, what, seconds=15):
         """Waits until Orca says a line matching pattern, after the lines
@@ -269,6 +280,25 @@ def walk(session, listener):
     step.hear(r"Tagwright - Untitled", "the main window")
     step.hear(r"^Tag editable combo box", "the tag chooser, focused at start")
 
+    # The tag list opened with Alt+Down, as a user presses it (Alt held
+    # through the Down key), is heard at its first code.
+    session.xdotool("keydown", "Alt_L")
+    session.xdotool("key", "Down")
+    session.xdotool("keyup", "Alt_L")
+    step.hear(r"^actr\.", "the tag list opened with Alt+Down, at its first code")
+    step.keys("Escape")
+    step.hear(r"^Tag editable combo box", "the tag chooser after its list closed")
+
+    # The menu bar by F10 and the arrows: the menu reached is heard, not the
+    # control that has the focus behind the menus.
+    for key, heard, what in (("F10", r"^Menu", "the menu opened by F10"),
+                             ("Right", r"^About", "the Help menu's About, reached with Right"),
+                             ("Left", r"^Save As", "the first menu's Save As, reached with Left")):
+        step.keys(key)
+        step.hear(heard, what)
+    step.keys("Escape", "Escape")
+    step.hear(r"^Tag editable combo box", "the tag chooser after the menus closed")
+
     # 1. The tag, then Submit.
     step.keys("ctrl+a")
     step.type("fog ")
@@ -280,7 +310,7 @@ def walk(session, listener):
 
     # 2. The id16 editor, by its option, and its three buttons.
     # The options are one stop in the tab order, string32 first; the
-    # arrows move among them, and select as they go once one is selected.
+    # arrows move among them, and Space selects the one reached.
     step.keys("Tab")
     step.hear(r"string32", "the string32 option")
     step.press_until("Up", r"^id16\.", "the id16 option")
@@ -315,14 +345,17 @@ def walk(session, listener):
 
     step.hear(r"^id16\.", "the id16 option, focused again")
 
-    # 3. The float editor: a value entry. On the way up the short editor
-    # opens too, as the option above is selected, and is closed again.
+    # 3. The float editor: a value entry. The arrows pass the short option
+    # without opening its editor, though the option left is selected; Space
+    # opens the one reached.
+    passed = step.listener.heard
     step.keys("Up")
-    step.hear(r"Tagwright - Short", "the short editor")
-    step.keys("alt+F4")
-    step.hear(r"Tagwright - Untitled", "the main window after the short editor closed")
+    step.hear(r"^short\.", "the short option")
     step.keys("Up")
+    step.hear(r"^float\.", "the float option")
+    step.keys("space")
     step.hear(r"Tagwright - Float", "the float editor")
+    step.not_said(r"Tagwright - Short", passed, "the short editor opened by an arrow key")
     step.type("Cell Width")
     step.keys("Tab")
     step.type("0x08")
@@ -354,8 +387,13 @@ def walk(session, listener):
 
     # Load with a typed name: the main window is active again and heard,
     # and the focus is drawn and heard where it moves.
-    step.type_into_file_dialog(2, "Load", r"Load|Open", saved)
+    step.type_into_file_dialog(2, "Load", r"Load|Open", saved, selected="fog.xml")
     step.hear(r"Tagwright - fog\.xml", "the main window after Load with a typed name")
+    step.hear(r"Loaded fog\.xml, 30 lines", "what Load did")
+    # A Load that fails shows nothing and keeps the title; it is heard.
+    step.type_into_file_dialog(2, "Load", r"Load|Open", listener.path("missing.xml"))
+    step.hear(r"Tagwright - fog\.xml", "the main window after a Load of a missing file")
+    step.hear(r"Nothing was loaded", "the failed Load")
     step.keys("Tab")
     step.hear(r"^End Plugin push button", "the focus moving in the main window after Load")
 
@@ -368,6 +406,20 @@ def walk(session, listener):
     step.keys("Tab")
     step.hear(r"^Clear XML File push button|^End Plugin push button|push button",
               "the focus moving after the message box")
+
+    # The reflexive editor's note is read as the window opens, and not again
+    # before each press's message.
+    step.press_until("Tab", r"^float\.", "the float option")
+    step.keys("Up")
+    step.hear(r"^reflexive\.", "the reflexive option, reached round from float")
+    step.keys("space")
+    step.hear(r"Tagwright - reflexive dialog Note: After clicking submit", "the reflexive editor and its note")
+    step.keys("Tab", "Tab")
+    step.hear(r"^Submit push button", "the reflexive editor's Submit")
+    pressed = step.listener.heard
+    step.keys("Return")
+    step.hear(r"Appended 9 lines: <value>", "the reflexive opening")
+    step.not_said(r"Note: After clicking", pressed, "the reflexive note again, before the press's message")
     print("PASS: Orca speaks every window, control and press on the road of one plugin, by "
           "keyboard alone, and the main window after each dialog", flush=True)
 

@@ -13,6 +13,8 @@ driven only from outside as a user would.
   bitmask32 editor at 150 % on 1366 x 768 is moved up from its designed
   place to fit whole, and the tutorial window, taller than a 1200 pixel
   screen at 175 %, opens with its title bar at the top of the free area.
+  At 200 % on 1280 x 720 and 1366 x 768 the Save As and Open dialogs fit
+  whole in the free area.
 
 Every wait has a deadline; none is a fixed pause that the result rests on.
 
@@ -320,10 +322,40 @@ def tall_windows_fit_at_every_scale(binary, screenshots):
     print("PASS: the main window and the tutorial fit whole at 100, 125, 150 and 200 %")
 
 
+def file_dialogs_fit_small_screens(binary):
+    # At 200 % Qt's file dialog asks for more than a 1280 x 720 or 1366 x 768
+    # screen holds: it is made to fit, its name box and buttons on screen.
+    for size in ("1280x720", "1366x768"):
+        desktop = Desktop(size, scale=2)
+        try:
+            desktop.start(binary)
+            main = int(desktop.session.find_window("Tagwright - Untitled"))
+            wait_until(lambda: desktop.active_window() == main, 20, "the main window was not made active")
+            for downs, title in ((1, "Save As"), (2, "Open")):
+                desktop.session.xdotool("key", "F10", *["Down"] * downs, "Return")
+                dialog = int(desktop.session.find_window(title))
+                frame = framed(desktop, dialog, "%s dialog" % title)
+                time.sleep(0.5)  # any move or resize after mapping
+                frame = desktop.frame(dialog)
+                area = desktop.work_area()
+                if not inside(frame, area):
+                    fail("at 200 %% on %s the %s dialog's frame %s is not inside the free area %s"
+                         % (size, title, frame, area[:4]))
+                desktop.session.xdotool("key", "Escape")
+                wait_until(lambda: not shown_titled(desktop, title), 10,
+                           "the %s dialog did not close on Escape" % title)
+                wait_until(lambda: desktop.active_window() == main, 20,
+                           "the main window was not active after the %s dialog" % title)
+        finally:
+            desktop.stop()
+    print("PASS: the file dialogs fit whole at 200 % on 1280 x 720 and 1366 x 768")
+
+
 def main():
     binary = os.path.abspath(sys.argv[1])
     windows_and_dialog(binary)
     fixed_windows_on_small_screens(binary)
+    file_dialogs_fit_small_screens(binary)
     tall_windows_fit_at_every_scale(binary, sys.argv[2] if len(sys.argv) > 2 else None)
 
 

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/test_support.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -64,6 +65,16 @@ const QHash<QString, const char *> &editorOptions()
         {"float", "Option1"},   {"short", "Option2"},     {"id16", "Option3"},
         {"bitmask", "Option4"}, {"reflexive", "Option5"}, {"frmstring", "Option6"}};
     return options;
+}
+
+QString notification(const QWidget *window)
+{
+    for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(child);
+        if (child->isVisible() && shown && shown->role() == QAccessible::Notification)
+            return shown->text(QAccessible::Name);
+    }
+    return {};
 }
 
 QWidget *openWindow(const char *objectName)

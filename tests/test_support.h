@@ -79,6 +79,10 @@ Widget *control(const QWidget *window, const char *name)
 // The main window's options, by the object name of the editor window each opens.
 const QHash<QString, const char *> &editorOptions();
 
+// What the window last showed assistive technology as a notification: the
+// name of its shown notification, if it has one.
+QString notification(const QWidget *window);
+
 // The visible top-level window with this object name, or null.
 QWidget *openWindow(const char *objectName);
 

@@ -20,10 +20,14 @@
 #include <QImage>
 #include <QLabel>
 #include <QLineEdit>
+#include <QMainWindow>
+#include <QMenu>
+#include <QMenuBar>
 #include <QPainter>
 #include <QPixmap>
 #include <QPushButton>
 #include <QRadioButton>
+#include <QScopeGuard>
 #include <QScreen>
 #include <QStyle>
 #include <QStyleOptionButton>
@@ -354,6 +358,8 @@ private slots:
     void framesAreFixed();
     void edgesWhole_data() { captionsWhole_data(); }
     void edgesWhole();
+    void themesFontIsNotTaken_data() { captionsWhole_data(); }
+    void themesFontIsNotTaken();
 
 private:
     QWidget *opened(const QString &window, const QString &opener);
@@ -445,6 +451,37 @@ void tst_Captions::edgesWhole()
     for (const QString &fault : faults)
         qWarning().noquote() << "no edge:" << fault;
     QVERIFY2(faults.isEmpty(), qPrintable(QString("edges missing: %1").arg(faults.size())));
+}
+
+// A platform theme (qt6ct, a desktop's own) sets its font on the running
+// application, as the user chose it: a larger one cut the captions of the
+// fixed-size windows and folded the menu bar away. Every window keeps the
+// fonts it is designed with, its captions whole, and the main window both
+// menus.
+void tst_Captions::themesFontIsNotTaken()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, opener);
+    const QFont design = QApplication::font();
+    QFont theme(QStringLiteral("DejaVu Serif"), 12);
+    QVERIFY(theme != design);
+    QApplication::setFont(theme); // as qt6ct does once the program runs
+    const auto restore = qScopeGuard([design] { QApplication::setFont(design); });
+    QCoreApplication::processEvents();
+
+    QWidget *shown = opened(window, opener);
+    QVERIFY(shown);
+    const QStringList faults = faultsIn(shown);
+    for (const QString &fault : faults)
+        qWarning().noquote() << fault;
+    QVERIFY2(faults.isEmpty(), qPrintable(QString("captions cut off: %1").arg(faults.size())));
+    if (auto *bar = qobject_cast<QMainWindow *>(shown) ? static_cast<QMainWindow *>(shown)->menuBar() : nullptr) {
+        for (const char *menu : {"mnu", "mnuAbout"}) {
+            const QRect title = bar->actionGeometry(control<QMenu>(shown, menu)->menuAction());
+            QVERIFY2(!title.isEmpty() && bar->rect().contains(title), menu);
+        }
+    }
+    QCOMPARE(shown->font(), design);
 }
 
 QTEST_MAIN(tst_Captions)

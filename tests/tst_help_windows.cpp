@@ -3,10 +3,14 @@
 #include "tests/window_test.h"
 #include "ui/main/main_window.h"
 
+#include <QAction>
 #include <QApplication>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QRadioButton>
+#include <QRegularExpression>
 #include <QScrollBar>
 #include <QTextBlock>
 #include <QTest>
@@ -20,6 +24,7 @@ class tst_HelpWindows : public test::WindowTest {
 private slots:
 
     void tutorialShowsTheDesignsWords();
+    void tutorialNamesWhatTheProgramOffers();
     void tutorialWindowOnOpen();
     void tutorialKeepsEditsUntilClosed();
     void tutorialTabKeys();
@@ -52,6 +57,31 @@ void tst_HelpWindows::tutorialShowsTheDesignsWords()
     for (QTextBlock line = box->document()->begin(); line.isValid(); line = line.next())
         shown << line.text();
     QCOMPARE(shown, expected);
+}
+
+// The steps that tell the user what to press name the program's own menu
+// and button, as their captions read, and the option values they count go
+// up by one.
+void tst_HelpWindows::tutorialNamesWhatTheProgramOffers()
+{
+    const QStringList paragraphs =
+        control<QPlainTextEdit>(showTutorial(), "Text1")->toPlainText().split("\n\n");
+    QCOMPARE(paragraphs.size(), 22);
+    const QString &step12 = paragraphs.at(12), &step21 = paragraphs.at(21);
+
+    const QString saveAs = control<QMenu>(main, "mnu")->title() + " > "
+                           + main->findChild<QAction *>("mnuSave")->text();
+    QVERIFY2(step21.startsWith("21. Go to " + saveAs + " and "), qPrintable(step21));
+
+    QTest::mouseClick(control<QRadioButton>(main, "Option3"), Qt::LeftButton);
+    const QString endId16 = control<QPushButton>(test::openWindow("id16"), "Command3")->text();
+    QVERIFY2(step12.endsWith("then hit '" + endId16 + "'."), qPrintable(step12));
+
+    const QRegularExpressionMatch values =
+        QRegularExpression("is (\\d\\d), second is (\\d\\d), thrid is (\\d\\d)\\.").match(step12);
+    QVERIFY2(values.hasMatch(), qPrintable(step12));
+    for (int i = 1; i <= 3; ++i)
+        QCOMPARE(values.captured(i).toInt(), i - 1);
 }
 
 void tst_HelpWindows::tutorialWindowOnOpen()

@@ -8,6 +8,7 @@
 #include <QAccessible>
 #include <QComboBox>
 #include <QFocusFrame>
+#include <QImage>
 #include <QLineEdit>
 #include <QMenu>
 #include <QPushButton>
@@ -18,21 +19,7 @@
 
 using test::control;
 
-namespace {
-
-// What the window last showed assistive technology as a notification:
-// the name of its shown notification, if it has one.
-QString notification(const QWidget *window)
-{
-    for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(child);
-        if (child->isVisible() && shown && shown->role() == QAccessible::Notification)
-            return shown->text(QAccessible::Name);
-    }
-    return {};
-}
-
-} // namespace
+using test::notification;
 
 class tst_KeyboardAndSpeech : public test::WindowTest {
     Q_OBJECT
@@ -41,10 +28,16 @@ private slots:
 
     void enterPressesTheFocusedButtonAndThePressIsHeard_data();
     void enterPressesTheFocusedButtonAndThePressIsHeard();
+    void arrowsMoveAmongTheOptionsWithoutOpening_data();
+    void arrowsMoveAmongTheOptionsWithoutOpening();
     void f10OpensTheMenu();
     void altWithAnUnboundKeyTypesNothing_data();
     void altWithAnUnboundKeyTypesNothing();
     void pluginTextShowsAFocusRing();
+    void textBoxesReadWhole_data();
+    void textBoxesReadWhole();
+    void buttonsShowTheFocusInside_data();
+    void buttonsShowTheFocusInside();
 
 private:
     QWidget *window(const QString &name);
@@ -104,6 +97,79 @@ void tst_KeyboardAndSpeech::enterPressesTheFocusedButtonAndThePressIsHeard()
     QCOMPARE(clicks, 1);
     QCOMPARE(notification(pressed->window()), heard);
     QVERIFY(pressed->hasFocus());
+}
+
+void tst_KeyboardAndSpeech::arrowsMoveAmongTheOptionsWithoutOpening_data()
+{
+    QTest::addColumn<QString>("selected"); // the option clicked first, if any
+    QTest::addColumn<QString>("start");
+    QTest::addColumn<QList<int>>("arrows");
+    QTest::addColumn<QString>("reached");
+    QTest::addColumn<int>("then");
+    QTest::addColumn<QString>("focusAfter");
+    QTest::addColumn<QString>("opened"); // by the last key, if any
+
+    const int up = Qt::Key_Up, down = Qt::Key_Down, left = Qt::Key_Left, right = Qt::Key_Right;
+    QTest::newRow("Up from reflexive to float, then Space")
+        << "Option5" << "Option5" << QList<int>{up, up, up, up, up} << "Option1" << int(Qt::Key_Space)
+        << "Option1" << "float";
+    QTest::newRow("Down from float to id16, then Enter")
+        << "Option1" << "Option1" << QList<int>{down, down} << "Option3" << int(Qt::Key_Return) << "Option3"
+        << "id16";
+    QTest::newRow("Down round from reflexive to float, then keypad Enter")
+        << "" << "Option5" << QList<int>{down} << "Option1" << int(Qt::Key_Enter) << "Option1" << "float";
+    QTest::newRow("Right from string32, then Tab leaves the group")
+        << "Option2" << "Option6" << QList<int>{right} << "Option5" << int(Qt::Key_Tab) << "opt7" << "";
+    QTest::newRow("Left round from float, then Shift+Tab leaves the group")
+        << "" << "Option1" << QList<int>{left} << "Option5" << int(Qt::Key_Backtab) << "cmdSUbmit" << "";
+}
+
+// The arrows move the focus among the six field options and open nothing
+// on the way, whichever is selected; Space and Enter open the option reached,
+// as a click does, and Tab leaves the group from wherever the focus is in it.
+void tst_KeyboardAndSpeech::arrowsMoveAmongTheOptionsWithoutOpening()
+{
+    QFETCH(QString, selected);
+    QFETCH(QString, start);
+    QFETCH(QList<int>, arrows);
+    QFETCH(QString, reached);
+    QFETCH(int, then);
+    QFETCH(QString, focusAfter);
+    QFETCH(QString, opened);
+
+    const auto openEditors = [] {
+        QStringList open;
+        for (auto [window, option] : test::editorOptions().asKeyValueRange())
+            if (test::openWindow(qPrintable(window)))
+                open << option;
+        open.sort();
+        return open;
+    };
+    if (!selected.isEmpty()) {
+        QTest::mouseClick(control<QRadioButton>(main, qPrintable(selected)), Qt::LeftButton);
+        main->activateWindow();
+        QVERIFY(QTest::qWaitForWindowActive(main));
+    }
+    const QStringList openBefore = openEditors();
+    control(main, qPrintable(start))->setFocus();
+    for (const int arrow : arrows)
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key(arrow));
+    QCOMPARE(QApplication::focusWidget(), control(main, qPrintable(reached)));
+    QCOMPARE(openEditors(), openBefore);
+    for (auto *option : control(main, "Frame1")->findChildren<QRadioButton *>())
+        QCOMPARE(option->isChecked(), option->objectName() == selected);
+
+    const Qt::KeyboardModifiers modifiers = then == Qt::Key_Enter     ? Qt::KeypadModifier
+                                            : then == Qt::Key_Backtab ? Qt::ShiftModifier
+                                                                      : Qt::NoModifier;
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key(then), modifiers);
+    if (opened.isEmpty()) {
+        QCOMPARE(QApplication::focusWidget(), control(main, qPrintable(focusAfter)));
+        QCOMPARE(openEditors(), openBefore);
+    } else {
+        QVERIFY(test::openWindow(qPrintable(opened)));
+        QVERIFY(control<QRadioButton>(main, qPrintable(focusAfter))->isChecked());
+    }
 }
 
 void tst_KeyboardAndSpeech::f10OpensTheMenu()
@@ -169,6 +235,107 @@ void tst_KeyboardAndSpeech::pluginTextShowsAFocusRing()
     QVERIFY(!shownRing()->grab().toImage().isNull());
     control(main, "cmdNew")->setFocus();
     QTRY_VERIFY(!shownRing());
+}
+
+void tst_KeyboardAndSpeech::buttonsShowTheFocusInside_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("before"); // in the tab order
+
+    QTest::newRow("Launch Geurilla, between two buttons") << "main" << "cmd3" << "cmd2";
+    QTest::newRow("Launch ORX, between two buttons") << "main" << "Command1" << "cmd3";
+    QTest::newRow("End Reflexive") << "reflexive" << "Command2" << "Command1";
+}
+
+// A button reached by the keyboard shows a ring in the highlight colour, as
+// wide as the text area's, on all four sides, inside its edge where the
+// buttons beside it do not cover it; without the focus, none.
+void tst_KeyboardAndSpeech::buttonsShowTheFocusInside()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, button);
+    QFETCH(QString, before);
+
+    QWidget *text = control(main, "txtWordProc");
+    text->setFocus();
+    QFocusFrame *textRing = nullptr;
+    QTRY_VERIFY((textRing = text->parentWidget()->findChild<QFocusFrame *>()) && textRing->isVisible());
+    const int width = (textRing->width() - text->width()) / 2;
+    QVERIFY(width >= 2);
+
+    QWidget *host = this->window(window);
+    auto *focused = control<QPushButton>(host, qPrintable(button));
+    const QColor highlight = focused->palette().color(QPalette::Active, QPalette::Highlight);
+    // Whether the band of the ring, inside the button's edge, is all highlight
+    // on every side, as the window shows it.
+    const auto ringShown = [&] {
+        const QImage shown = host->grab().toImage();
+        const QRect edge(focused->mapTo(host, QPoint(0, 0)), focused->size());
+        const QRect band = edge.adjusted(1, 1, -1, -1);
+        for (int d = 0; d < width; ++d)
+            for (int x = band.left() + width; x <= band.right() - width; ++x)
+                for (int y : {band.top() + d, band.bottom() - d})
+                    if (shown.pixelColor(x, y) != highlight)
+                        return false;
+        for (int d = 0; d < width; ++d)
+            for (int y = band.top() + width; y <= band.bottom() - width; ++y)
+                for (int x : {band.left() + d, band.right() - d})
+                    if (shown.pixelColor(x, y) != highlight)
+                        return false;
+        return true;
+    };
+    control(host, qPrintable(before))->setFocus();
+    QTest::keyClick(QApplication::focusWidget(), Qt::Key_Tab);
+    QVERIFY(focused->hasFocus());
+    QVERIFY(ringShown());
+    QTest::keyClick(focused, Qt::Key_Tab);
+    QVERIFY(!focused->hasFocus());
+    QVERIFY(!ringShown());
+}
+
+void tst_KeyboardAndSpeech::textBoxesReadWhole_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("box");
+
+    QTest::newRow("id16 name box") << "id16" << "Text1";
+    QTest::newRow("tag chooser") << "main" << "Combo1";
+}
+
+// A text box's selection, and each of its characters, lie in a run of text
+// attributes that holds them: a screen reader that reads a selection run by
+// run (Orca) heard "fog.xml" selected as "fog.xm".
+void tst_KeyboardAndSpeech::textBoxesReadWhole()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, box);
+
+    QWidget *host = this->window(window);
+    QWidget *control = test::control(host, qPrintable(box));
+    auto *edit = qobject_cast<QLineEdit *>(control);
+    if (auto *combo = qobject_cast<QComboBox *>(control))
+        edit = combo->lineEdit();
+    QVERIFY(edit);
+    edit->setFocus();
+    edit->setText("fog.xml");
+    edit->selectAll();
+
+    QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(edit);
+    QVERIFY(shown && shown->textInterface());
+    QAccessibleTextInterface *text = shown->textInterface();
+    int start = -1, end = -1;
+    text->selection(0, &start, &end);
+    QCOMPARE(text->text(start, end), QString("fog.xml"));
+    for (int offset = 0; offset < text->characterCount(); ++offset) {
+        int runStart = -1, runEnd = -1;
+        text->attributes(offset, &runStart, &runEnd);
+        QVERIFY2(runStart <= offset && offset < runEnd,
+                 qPrintable(QString("offset %1 in the run %2-%3").arg(offset).arg(runStart).arg(runEnd)));
+    }
+    QCOMPARE(shown->text(QAccessible::Value), QString("fog.xml"));
+    QVERIFY(shown->state().editable && shown->state().selectableText);
+    QVERIFY(text->characterRect(0).isValid());
 }
 
 QTEST_MAIN(tst_KeyboardAndSpeech)

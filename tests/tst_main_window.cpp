@@ -1,5 +1,6 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "core/plugin_text.h"
+#include "platform/screen_area.h"
 #include "tests/test_support.h"
 #include "tests/window_test.h"
 #include "ui/main/main_window.h"
@@ -505,7 +506,7 @@ void tst_MainWindow::fixedWindowKeptOnScreen()
 {
     QFETCH(QRect, frame);
     QFETCH(QPoint, position);
-    QCOMPARE(ui::framePositionOnScreen(frame, QRect(0, 30, 1000, 700)), position);
+    QCOMPARE(platform::framePositionOnScreen(frame, QRect(0, 30, 1000, 700)), position);
 }
 
 void tst_MainWindow::systemPlacedWindowKeptOnScreen_data()

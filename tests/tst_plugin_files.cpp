@@ -244,6 +244,8 @@ private slots:
     void titleFollowsTheFile();
     void nameWithoutExtensionAndReplacingAFile();
     void cancelAndMissingFileChangeNothing();
+    void loadIsAnnounced_data();
+    void loadIsAnnounced();
     void failedSaveLeavesTheFileWhole_data();
     void failedSaveLeavesTheFileWhole();
     void dialogOpensAtTheLastConfirmedFile_data();
@@ -443,6 +445,43 @@ void tst_PluginFiles::cancelAndMissingFileChangeNothing()
     // And the next command works.
     saveAs(folder.filePath("after.xml"));
     QCOMPARE(fileBytes(folder.filePath("after.xml")), QByteArray("keep"));
+}
+
+void tst_PluginFiles::loadIsAnnounced_data()
+{
+    QTest::addColumn<QString>("name");
+    QTest::addColumn<QByteArray>("content"); // null: nothing at the name
+    QTest::addColumn<QString>("heard");
+
+    QTest::newRow("one line") << "fog.xml" << QByteArray("<plugin>") << "Loaded fog.xml, 1 line";
+    QTest::newRow("each kind of line end")
+        << "ends.xml" << QByteArray("a\r\nb\nc\rd") << "Loaded ends.xml, 4 lines";
+    QTest::newRow("a line end last") << "last.xml" << QByteArray("a\r\n") << "Loaded last.xml, 2 lines";
+    QTest::newRow("empty") << "empty.xml" << QByteArray("") << "Loaded empty.xml, 0 lines";
+    QTest::newRow("example plugin") << "Fog .xml" << test::examplePlugin() << "Loaded Fog .xml, 50 lines";
+    QTest::newRow("missing") << "missing.xml" << QByteArray() << "Nothing was loaded";
+    QTest::newRow("a folder") << "folder.xml" << QByteArray() << "Nothing was loaded";
+}
+
+// Load tells a screen reader what it did, in the main window, also when the
+// title stays as it was: a file loaded again, or a Load that failed, which
+// shows nothing.
+void tst_PluginFiles::loadIsAnnounced()
+{
+    QFETCH(QString, name);
+    QFETCH(QByteArray, content);
+    QFETCH(QString, heard);
+
+    const QString path = folder.filePath(name);
+    if (!content.isNull())
+        writeFile(path, content);
+    else if (name == "folder.xml")
+        QVERIFY(QDir(folder.path()).mkpath(name));
+    main->setWindowTitle("Tagwright - " + name);
+
+    QCOMPARE(load(path), QStringList());
+    QCOMPARE(main->windowTitle(), "Tagwright - " + name);
+    QTRY_COMPARE(test::notification(main), heard);
 }
 
 void tst_PluginFiles::failedSaveLeavesTheFileWhole_data()

@@ -1,18 +1,25 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/accessibility.h"
 
+#include "ui/line_edit_accessible.h"
 #include "ui/plugin_text_accessible.h"
 #include "ui/plugin_text_area.h"
 
 #include <QAccessible>
 #include <QAbstractButton>
+#include <QAbstractItemView>
 #include <QAccessibleWidget>
 #include <QApplication>
 #include <QComboBox>
+#include <QEvent>
 #include <QFrame>
+#include <QLineEdit>
+#include <QMenu>
+#include <QPointer>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -176,7 +183,109 @@ public:
         setFixedSize(0, 0);
         setFocusPolicy(Qt::NoFocus);
         setAttribute(Qt::WA_TransparentForMouseEvents);
+        window->installEventFilter(this);
     }
+
+    // Says it now, or where the window is not active and should be, once it
+    // is; a later message takes the place of one not said yet.
+    void say(const QString &message, bool onceActive)
+    {
+        if (!onceActive || window()->isActiveWindow()) {
+            pending.clear();
+            show(message);
+        } else {
+            pending = message;
+        }
+    }
+
+protected:
+    bool eventFilter(QObject *, QEvent *event) override
+    {
+        if (event->type() == QEvent::WindowActivate && !pending.isNull())
+            show(std::exchange(pending, QString()));
+        return false;
+    }
+
+private:
+    void show(const QString &message)
+    {
+        hide();
+        setAccessibleName(message);
+        QWidget::show(); // what a screen reader hears
+    }
+
+    QString pending;
+};
+
+// Tells of the item highlighted in a popup just opened, once the key that
+// opened it has been handled:
+// - a menu: as the menu bar goes from one menu to the next (Right, Left),
+//   Qt opens the next menu, which tells of its first item, and then gives
+//   the focus back to the control that had it before the menus, which a
+//   screen reader speaks instead;
+// - the list of a chooser: Qt tells of nothing as the list opens (Alt+Down),
+//   only of the items the arrows go to in it.
+class PopupItemTeller : public QObject {
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() != QEvent::Show)
+            return false;
+        if (auto *menu = qobject_cast<QMenu *>(watched)) {
+            QMetaObject::invokeMethod(
+                this,
+                [menu = QPointer<QMenu>(menu)] {
+                    tellItem(menu, menu ? int(menu->actions().indexOf(menu->activeAction())) : -1);
+                },
+                Qt::QueuedConnection);
+        } else if (auto *list = qobject_cast<QAbstractItemView *>(watched); list && isChooserList(list)) {
+            // A chooser's list has one column: an item's row is its place.
+            QMetaObject::invokeMethod(
+                this,
+                [list = QPointer<QAbstractItemView>(list)] {
+                    tellItem(list, list && list->currentIndex().isValid() ? list->currentIndex().row() : -1);
+                },
+                Qt::QueuedConnection);
+        }
+        return false;
+    }
+
+private:
+    // The list that a chooser opens lies in a popup of the chooser's own.
+    static bool isChooserList(const QAbstractItemView *list)
+    {
+        const QWidget *popup = list->window();
+        return popup != list && qobject_cast<const QComboBox *>(popup->parentWidget());
+    }
+
+    // As the popup tells of an item that it highlights.
+    static void tellItem(QWidget *popup, int item)
+    {
+        if (!popup || !popup->isVisible() || item < 0 || !QAccessible::isActive())
+            return;
+        QAccessibleEvent focus(popup, QAccessible::Focus);
+        focus.setChild(item);
+        QAccessible::updateAccessibility(&focus);
+    }
+};
+
+// An announcement as assistive technology sees it: a notification of the
+// program rather than of its window. A screen reader presents a notification
+// inside a dialog after the dialog and all the text it shows, which in the
+// reflexive window is a note of 36 words, read again before every press's
+// message; one of the program it speaks alone. (The window's own children
+// still include it, as the widget it is.)
+class AnnouncementAccessible : public QAccessibleWidget {
+public:
+    explicit AnnouncementAccessible(QWidget *announcement)
+        : QAccessibleWidget(announcement, QAccessible::Notification)
+    {
+    }
+
+    QAccessibleInterface *parent() const override { return QAccessible::queryAccessibleInterface(qApp); }
 };
 
 // Qt's own interfaces come first for its classes, so a control's own one is
@@ -195,8 +304,12 @@ QAccessibleInterface *factory(const QString &className, QObject *object)
     auto *widget = static_cast<QWidget *>(object);
     if (className == QLatin1StringView(PluginTextArea::staticMetaObject.className()))
         return new PluginTextAccessible(static_cast<PluginTextArea *>(widget));
+    // (Qt gives a spin box's own box no interface: the spin box reads it.)
+    if (className == QLatin1StringView("QLineEdit")
+        && object->objectName() != QLatin1StringView("qt_spinbox_lineedit"))
+        return new LineEditAccessible(static_cast<QLineEdit *>(widget));
     if (dynamic_cast<Announcement *>(object))
-        return new QAccessibleWidget(widget, QAccessible::Notification);
+        return new AnnouncementAccessible(widget);
     if (isPlainWindow(className, object))
         return new QAccessibleWidget(widget, QAccessible::Dialog);
     if (className == QLatin1StringView("QWidget")
@@ -212,6 +325,7 @@ void installAccessibility()
 {
     static const bool installed = [] {
         QAccessible::installFactory(factory);
+        qApp->installEventFilter(new PopupItemTeller(qApp));
         return true;
     }();
     (void)installed;
@@ -227,9 +341,11 @@ void toggleByClick(QAbstractButton *option)
     replaceInterface(option, new ClickedOptionAccessible(option));
 }
 
-void announce(const QString &message)
+void announce(const QString &message, QWidget *window)
 {
-    QWidget *window = QApplication::activeWindow();
+    const bool onceActive = window != nullptr;
+    if (!window)
+        window = QApplication::activeWindow();
     if (!window)
         if (QWidget *focused = QApplication::focusWidget())
             window = focused->window();
@@ -239,9 +355,7 @@ void announce(const QString &message)
         window->findChild<QWidget *>(QStringLiteral("announcement"), Qt::FindDirectChildrenOnly));
     if (!notification)
         notification = new Announcement(window);
-    notification->hide();
-    notification->setAccessibleName(message);
-    notification->show(); // what a screen reader hears
+    notification->say(message, onceActive);
 }
 
 } // namespace ui

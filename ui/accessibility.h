@@ -5,6 +5,7 @@
 class QAbstractButton;
 class QComboBox;
 class QString;
+class QWidget;
 
 namespace ui {
 
@@ -27,7 +28,10 @@ void toggleByClick(QAbstractButton *option);
 // Tells a screen reader the message, as what the focused control just did:
 // the focus stays where it is. The message is shown to assistive technology
 // as a notification of the active window, which screen readers speak when it
-// appears; it takes no room on screen.
-void announce(const QString &message);
+// appears; it takes no room on screen. Given a window, the message is its
+// own and, while the window is not active (its dialog is closing), told once
+// it is: a screen reader speaks a window that becomes active first and would
+// cut the message short.
+void announce(const QString &message, QWidget *window = nullptr);
 
 } // namespace ui

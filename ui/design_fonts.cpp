@@ -4,12 +4,44 @@
 #include "platform/application_font.h"
 
 #include <QApplication>
+#include <QEvent>
 #include <QFont>
 #include <QFontDatabase>
 #include <QStringList>
 #include <QWidget>
 
 namespace ui {
+namespace {
+
+// Puts the application font back, once the change that replaced it is
+// over, when it is no longer the one given.
+class DesignFontKeeper : public QObject {
+public:
+    DesignFontKeeper(const QFont &font, QObject *parent)
+        : QObject(parent)
+        , font(font)
+    {
+    }
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ApplicationFontChange && watched == qApp)
+            QMetaObject::invokeMethod(
+                this,
+                [this] {
+                    if (QApplication::font() != font)
+                        QApplication::setFont(font);
+                },
+                Qt::QueuedConnection);
+        return false;
+    }
+
+private:
+    const QFont font;
+};
+
+} // namespace
 
 void installDesignFonts()
 {
@@ -23,6 +55,11 @@ void installDesignFonts()
     QFont font(QStringLiteral("MS Sans Serif"), 8);
     platform::drawAtItsSize(font);
     QApplication::setFont(font);
+    // A platform theme (qt6ct, a desktop's own) sets the font its user chose
+    // on the running program, at start and whenever it changes, and would
+    // cut the captions of the fixed-size windows: the design's font is put
+    // back. A user who needs larger text scales the whole program instead.
+    qApp->installEventFilter(new DesignFontKeeper(font, qApp));
 }
 
 void useHeadingFace(QWidget *heading)

@@ -8,8 +8,9 @@ namespace ui {
 // The fonts the windows are designed for: the default font of every window
 // and control that sets none ("MS Sans Serif", 8 points), and comparable faces
 // for "MS Sans Serif" where the system lacks it, or has it only as a bitmap
-// font, as Windows does. Called once at start-up, after the application
-// object is made and before any window.
+// font, as Windows does; kept when a platform theme sets a font of its own
+// on the application. Called once at start-up, after the application object
+// is made and before any window.
 //
 // The forms give their own fonts in whole points, as Qt Designer holds them:
 // the design's 9.75 and 26.25 points are the whole pixel sizes 13 and 35 at

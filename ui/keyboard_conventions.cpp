@@ -5,7 +5,10 @@
 #include <QKeyEvent>
 #include <QMenuBar>
 #include <QPushButton>
+#include <QRadioButton>
 #include <QWidget>
+
+#include <algorithm>
 
 namespace ui {
 namespace {
@@ -24,6 +27,52 @@ bool isUnboundAltCharacter(const QKeyEvent *key)
     return modifiers == Qt::AltModifier && !key->text().isEmpty() && key->text().at(0).isPrint();
 }
 
+bool isArrow(const QKeyEvent *key)
+{
+    switch (key->key()) {
+    case Qt::Key_Up:
+    case Qt::Key_Down:
+    case Qt::Key_Left:
+    case Qt::Key_Right:
+        return (key->modifiers() & ~Qt::KeypadModifier) == Qt::NoModifier;
+    default:
+        return false;
+    }
+}
+
+// The option buttons of the option's group, as they stand from top to bottom
+// (left to right in a row).
+QList<QRadioButton *> groupOf(QRadioButton *option)
+{
+    QList<QRadioButton *> group;
+    if (!option->autoExclusive() || !option->parentWidget())
+        return group;
+    for (QRadioButton *other : option->parentWidget()->findChildren<QRadioButton *>(Qt::FindDirectChildrenOnly))
+        if (other->autoExclusive() && other->isVisible() && other->isEnabled())
+            group << other;
+    std::ranges::stable_sort(group, [](const QWidget *a, const QWidget *b) {
+        return std::pair(a->y(), a->x()) < std::pair(b->y(), b->x());
+    });
+    return group;
+}
+
+// Moves the focus to the next or previous option of the group, round at its
+// ends, and clicks nothing: Qt's arrows select the option they reach once one
+// is selected, and each option here opens a window when selected, which would
+// take the focus away on every step. Space and Enter then click it.
+bool moveWithinGroup(QRadioButton *option, const QKeyEvent *key)
+{
+    const QList<QRadioButton *> group = groupOf(option);
+    const qsizetype at = group.indexOf(option);
+    if (at < 0 || group.size() < 2)
+        return false;
+    const bool back = key->key() == Qt::Key_Up || key->key() == Qt::Key_Left;
+    const qsizetype next = (at + (back ? group.size() - 1 : 1)) % group.size();
+    // The option reached becomes the group's one stop in the tab order.
+    group.at(next)->setFocus(back ? Qt::BacktabFocusReason : Qt::TabFocusReason);
+    return true;
+}
+
 class KeyboardConventions : public QObject {
 public:
     using QObject::QObject;
@@ -35,9 +84,12 @@ protected:
             return false;
         auto *widget = static_cast<QWidget *>(watched);
         const auto *key = static_cast<const QKeyEvent *>(event);
+        if (auto *option = qobject_cast<QRadioButton *>(widget); option && option->hasFocus() && isArrow(key))
+            return moveWithinGroup(option, key);
         if (isEnter(key)) {
-            auto *button = qobject_cast<QPushButton *>(widget);
-            if (!button || !button->hasFocus() || !button->isEnabled())
+            auto *button = qobject_cast<QAbstractButton *>(widget);
+            if (!button || !(qobject_cast<QPushButton *>(button) || qobject_cast<QRadioButton *>(button))
+                || !button->hasFocus() || !button->isEnabled())
                 return false;
             if (!key->isAutoRepeat())
                 button->click();

@@ -5,7 +5,10 @@
 namespace ui {
 
 // Installs, for the whole application (later calls do nothing):
-// - Enter and keypad Enter press the focused command button, as Space does;
+// - Enter and keypad Enter press the focused command or option button, as
+//   Space does;
+// - the arrow keys move the focus among the option buttons of a group,
+//   without selecting the one they reach;
 // - F10 opens the first menu of the window's menu bar;
 // - Alt with a key that nothing is bound to types nothing (AltGr, which
 //   Windows reports as Ctrl+Alt, still types its character).

@@ -2,15 +2,14 @@
 #include "ui/window_rule.h"
 
 #include "platform/owner_window.h"
+#include "platform/screen_area.h"
 
 #include <QAbstractScrollArea>
-#include <QApplication>
 #include <QEvent>
 #include <QMargins>
 #include <QPoint>
 #include <QRect>
 #include <QScreen>
-#include <QStyle>
 #include <QVariant>
 
 #include <algorithm>
@@ -38,33 +37,6 @@ protected:
     }
 };
 
-// The frame around a window's client area as the window manager draws it,
-// taken from a window of ours already on screen; none before the first.
-QMargins knownFrameMargins()
-{
-    for (const QWidget *shown : QApplication::topLevelWidgets()) {
-        const QRect frame = shown->frameGeometry();
-        const QRect client = shown->geometry();
-        if (shown->isVisible() && frame != client)
-            return {client.left() - frame.left(), client.top() - frame.top(),
-                    frame.right() - client.right(), frame.bottom() - client.bottom()};
-    }
-    return {};
-}
-
-// The frame a window is going to get: the one of a window already on screen,
-// or before the first, a title bar and borders as the style draws them.
-QMargins expectedFrameMargins(const QWidget *window)
-{
-    const QMargins known = knownFrameMargins();
-    if (!known.isNull())
-        return known;
-    const QStyle *style = window->style();
-    const int border = style->pixelMetric(QStyle::PM_MdiSubWindowFrameWidth, nullptr, window);
-    const int title = style->pixelMetric(QStyle::PM_TitleBarHeight, nullptr, window);
-    return {border, title + border, border, border};
-}
-
 // A window taller than the screen's free area, frame included (at a large
 // scale on a small screen), gives up the height it lacks from its scrolling
 // text area, which shows the rest of its text by scrolling: the window and
@@ -76,7 +48,7 @@ void fitHeightToScreen(QWidget *window)
     const QScreen *screen = window->screen();
     if (!screen)
         return;
-    const QMargins frame = expectedFrameMargins(window);
+    const QMargins frame = platform::expectedFrameMargins(window);
     const int excess = window->height() + frame.top() + frame.bottom() - screen->availableGeometry().height();
     if (excess <= 0)
         return;
@@ -108,27 +80,19 @@ void keepOnScreen(QWidget *window, bool placedByDesign)
     if (!screen)
         return;
     const QRect available = screen->availableGeometry();
-    const QMargins margins = knownFrameMargins();
+    const QMargins margins = platform::knownFrameMargins();
     QRect frame = QRect(window->pos(), window->size()).marginsAdded(margins);
     if (!placedByDesign) {
         if (available.width() >= frame.width() && available.height() >= frame.height())
             return;
         frame.moveTopLeft({available.left() + (available.width() - frame.width()) / 2, available.top()});
     }
-    const QPoint fitted = framePositionOnScreen(frame, available);
+    const QPoint fitted = platform::framePositionOnScreen(frame, available);
     if (!placedByDesign || fitted != frame.topLeft())
         window->move(fitted); // places the frame, title bar included
 }
 
 } // namespace
-
-QPoint framePositionOnScreen(const QRect &frame, const QRect &available)
-{
-    // The left and top edges win where the frame is larger than the screen.
-    const int x = std::max(available.left(), std::min(frame.left(), available.right() + 1 - frame.width()));
-    const int y = std::max(available.top(), std::min(frame.top(), available.bottom() + 1 - frame.height()));
-    return {x, y};
-}
 
 void prepareWindow(QWidget *window)
 {

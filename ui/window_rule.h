@@ -32,10 +32,6 @@ void prepareWindow(QWidget *window);
 // Makes the window visible and restored, raises it and activates it.
 void present(QWidget *window);
 
-// Where a window's frame goes so that its title bar, and as much of it as the
-// screen's free area holds, are on screen: the frame itself where it fits.
-QPoint framePositionOnScreen(const QRect &frame, const QRect &available);
-
 // The one instance of a window type that the rule allows: none until it is
 // first shown, then the live window until the user closes it. A window still
 // open when its holder ends is deleted with it.

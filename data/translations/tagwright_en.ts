@@ -27,5 +27,12 @@
             <numerusform>%n of its characters are not in the file&apos;s code page and were</numerusform>
         </translation>
     </message>
+    <message numerus="yes">
+        <source>Loaded %1, %n line(s)</source>
+        <translation>
+            <numerusform>Loaded %1, %n line</numerusform>
+            <numerusform>Loaded %1, %n lines</numerusform>
+        </translation>
+    </message>
 </context>
 </TS>

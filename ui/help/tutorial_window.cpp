@@ -22,7 +22,8 @@ TutorialWindow::~TutorialWindow() = default;
 QString TutorialWindow::tutorialText()
 {
     // The resource holds one paragraph a line, each reproduced as written,
-    // slips of spelling and punctuation included.
+    // slips of spelling and punctuation included; only where a step named a
+    // command or value the program does not have does it name the real one.
     static const QString text = [] {
         QFile file(QStringLiteral(":/help/tutorial.txt"));
         if (!file.open(QIODevice::ReadOnly | QIODevice::Text))

@@ -211,10 +211,18 @@ void MainWindow::load()
     if (path.isEmpty())
         return;
     std::optional<platform::AnsiTextRead> read = platform::readAnsiTextFile(path);
-    if (!read)
+    // Nothing on screen tells of a failed Load, and when the file's name is
+    // the title already, nothing tells of a good one either: a screen reader
+    // is told both.
+    if (!read) {
+        ui::announce(tr("Nothing was loaded"), this);
         return;
+    }
     setPluginText(read->text);
-    showFileInTitle(QFileInfo(path).fileName());
+    const QString name = QFileInfo(path).fileName();
+    showFileInTitle(name);
+    const int lines = ui->txtWordProc->textView().empty() ? 0 : ui->txtWordProc->lines();
+    ui::announce(tr("Loaded %1, %n line(s)", nullptr, lines).arg(name), this);
     if (const std::optional<std::size_t> offset = read->firstUnkeptByte) {
         ui::showWarning(this, tr("The plugin was loaded from %1, but not all of its bytes are characters of the "
                                  "system's code page (%2): Save As would write other bytes from offset %3 (0x%4) on.")

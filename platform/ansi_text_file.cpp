@@ -11,14 +11,20 @@
 
 namespace platform {
 
-std::optional<AnsiTextRead> readAnsiTextFile(const QString &path, std::size_t (*spare)(std::size_t length))
+BoundedRead readFileBytes(const QString &path, std::size_t (*spare)(std::size_t length))
 {
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() > largestAnsiTextFile)
-        return std::nullopt;
+    if (!info.exists())
+        return {{}, AnsiTextFile::tr("No such file.")};
+    if (info.isDir())
+        return {{}, AnsiTextFile::tr("It is a folder.")};
+    if (!info.isFile())
+        return {{}, AnsiTextFile::tr("It is not a regular file, but a device or a pipe.")};
+    if (info.size() > largestAnsiTextFile)
+        return {{}, AnsiTextFile::tr("It is larger than 1 GiB.")};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return std::nullopt;
+        return {{}, file.errorString()};
     // Read straight into the string that becomes the text: a plugin is
     // almost always ASCII, which is its own UTF-8 and comes back from a save
     // unchanged, so that one buffer is all a load holds. The size that a
@@ -34,7 +40,7 @@ std::optional<AnsiTextRead> readAnsiTextFile(const QString &path, std::size_t (*
     while (done < claimed) {
         const qint64 read = file.read(bytes.data() + done, qint64(claimed - done));
         if (read < 0)
-            return std::nullopt;
+            return {{}, file.errorString()};
         if (read == 0)
             break;
         done += std::size_t(read);
@@ -43,11 +49,20 @@ std::optional<AnsiTextRead> readAnsiTextFile(const QString &path, std::size_t (*
     char more[1 << 16];
     for (qint64 read; (read = file.read(more, sizeof more)) != 0;) {
         if (read < 0)
-            return std::nullopt;
+            return {{}, file.errorString()};
         bytes.append(more, std::size_t(read));
         if (bytes.size() > std::size_t(largestAnsiTextFile))
-            return std::nullopt;
+            return {{}, AnsiTextFile::tr("It is larger than 1 GiB.")};
     }
+    return {std::move(bytes), std::nullopt};
+}
+
+std::optional<AnsiTextRead> readAnsiTextFile(const QString &path, std::size_t (*spare)(std::size_t length))
+{
+    BoundedRead read = readFileBytes(path, spare);
+    if (read.failure)
+        return std::nullopt;
+    std::string &bytes = read.bytes;
     if (isAscii(bytes))
         return AnsiTextRead{std::move(bytes), std::nullopt};
     std::optional<std::string> text = ansiToUtf8(bytes);

@@ -185,7 +185,7 @@ void tst_Offsets::searchMarksEachMatch()
     // Line 0x00, a gap of three lines, line 0x40.
     QCOMPARE(model()->rowCount(), 3);
     QCOMPARE(model()->index(0, ui::OffsetsModel::fieldOffsetColumn).data().toString(), QString("-0x40 header"));
-    QCOMPARE(model()->index(1, ui::OffsetsModel::fileOffsetColumn).data().toString(), QString("3 lines skipped"));
+    QCOMPARE(model()->index(1, ui::OffsetsModel::fieldOffsetColumn).data().toString(), QString("3 lines skipped"));
     QCOMPARE(model()->index(2, ui::OffsetsModel::fileOffsetColumn).data().toString(), QString("0x40"));
     const QModelIndex second = model()->cellOf(0x45);
     QVERIFY(second.data(Qt::BackgroundRole).isValid());

@@ -198,9 +198,16 @@ QVariant OffsetsModel::gapData(int row, int column, int role) const
 {
     const std::uint64_t skipped = lineOfRow(row) - lineOfRow(row - 1) - 1;
     if (role == Qt::DisplayRole && column == fieldOffsetColumn)
-        return QStringLiteral("\u2026");
-    if (role == Qt::DisplayRole && column == fileOffsetColumn)
         return tr("%n line(s) skipped", nullptr, int(std::min<std::uint64_t>(skipped, INT_MAX)));
+    if (role == Qt::DisplayRole && column == fileOffsetColumn)
+        return QStringLiteral("\u2026");
+    if (role == Qt::ForegroundRole)
+        return QBrush(QColor(0x50, 0x50, 0x50)); // a gap cannot be picked, but stays readable
+    if (role == Qt::FontRole) {
+        QFont italic;
+        italic.setItalic(true);
+        return italic;
+    }
     if (role == Qt::ToolTipRole || role == Qt::AccessibleTextRole)
         return mode == Mode::Comparison
                    ? tr("%n line(s) without a change", nullptr, int(std::min<std::uint64_t>(skipped, INT_MAX)))

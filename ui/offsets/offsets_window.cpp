@@ -59,10 +59,10 @@ OffsetsWindow::OffsetsWindow()
     ui->setupUi(this);
     ui->view->setModel(model);
     QHeaderView *header = ui->view->horizontalHeader();
-    header->resizeSection(OffsetsModel::fieldOffsetColumn, 104);
-    header->resizeSection(OffsetsModel::fileOffsetColumn, 84);
+    header->resizeSection(OffsetsModel::fieldOffsetColumn, 100);
+    header->resizeSection(OffsetsModel::fileOffsetColumn, 80);
     for (int column = OffsetsModel::firstByteColumn; column < OffsetsModel::columns; ++column)
-        header->resizeSection(column, 23);
+        header->resizeSection(column, 24);
     ui::showFocusRing(ui->view);
     for (QLabel *error : {ui->baseError, ui->bytesError}) {
         QPalette palette = error->palette();

@@ -40,6 +40,14 @@ std::uint64_t runStarts(std::uint64_t changed, bool previousChanged)
     return changed & ~previous;
 }
 
+// How many bytes are marked: the marks moved to each byte's low bit, summed
+// into the top byte by one multiplication (no popcount instruction is
+// assumed).
+std::size_t markedBytes(std::uint64_t marks)
+{
+    return std::size_t(((marks >> 7) * 0x0101010101010101ULL) >> 56);
+}
+
 std::size_t firstMarkedByte(std::uint64_t marks)
 {
     return std::size_t(littleEndian ? std::countr_zero(marks) : std::countl_zero(marks)) / 8;
@@ -67,11 +75,18 @@ public:
     {
         if (pattern.empty() || pattern.size() > data.size())
             return;
+        // Blocks of neighbouring bytes, spread over the data: single bytes
+        // at a fixed stride would see only one column of a file that repeats
+        // a record of that size.
         std::array<std::size_t, 256> seen{};
-        const std::size_t samples = std::min<std::size_t>(data.size(), 65536);
-        const std::size_t step = data.size() / samples;
-        for (std::size_t i = 0; i < samples; ++i)
-            ++seen[data[i * step]];
+        constexpr std::size_t blocks = 16;
+        constexpr std::size_t blockSize = 4096;
+        const std::size_t length = std::min(blockSize, data.size());
+        for (std::size_t block = 0; block < blocks; ++block) {
+            const std::size_t start = (data.size() - length) / (blocks - 1) * block;
+            for (std::size_t i = start; i < start + length; ++i)
+                ++seen[data[i]];
+        }
         for (std::size_t i = 1; i < pattern.size(); ++i)
             if (seen[pattern[i]] < seen[pattern[anchor]])
                 anchor = i;
@@ -170,8 +185,8 @@ Findings changedBytes(ByteSpan before, ByteSpan after, LineGrid grid)
             const std::uint64_t high = nonZeroBytes(load(a + start + 8) ^ load(b + start + 8));
             if ((low | high) != 0) {
                 lineChanged = true;
-                found.count += std::size_t(std::popcount(runStarts(low, previousChanged))
-                                           + std::popcount(runStarts(high, (low & lastByteBit) != 0)));
+                found.count += markedBytes(runStarts(low, previousChanged))
+                               + markedBytes(runStarts(high, (low & lastByteBit) != 0));
                 if (!found.first)
                     found.first = start + (low != 0 ? firstMarkedByte(low) : 8 + firstMarkedByte(high));
             }

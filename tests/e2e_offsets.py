@@ -69,7 +69,9 @@ def find_offsets(session, origin_of, main_window, paths, screenshot=None):
     return window, clipboard_text(session.env)
 
 
-def close_all(session, program, windows):
+def check_and_close(session, program, copied, windows, where):
+    if copied != "0x04":
+        fail("the clipboard holds %r, not the field offset 0x04" % copied)
     for window in windows:
         session.close(window)
     try:
@@ -78,6 +80,7 @@ def close_all(session, program, windows):
         fail("the program is still running after its last window closed")
     if code != 0:
         fail("the program ended with exit code %d" % code)
+    print("PASS: Find Offsets copied the field offset 0x04 " + where)
 
 
 def run_x11(binary):
@@ -93,10 +96,7 @@ def run_x11(binary):
         window, copied = find_offsets(
             session, lambda w, client: session.client_origin(w, client[1]), main_window,
             tag_files(work))
-        if copied != "0x04":
-            fail("the clipboard holds %r, not the field offset 0x04" % copied)
-        close_all(session, program, (window, main_window))
-        print("PASS: Find Offsets copied the field offset 0x04 on X11")
+        check_and_close(session, program, copied, (window, main_window), "on X11")
     finally:
         if program and program.poll() is None:
             program.kill()
@@ -124,10 +124,7 @@ def run_wine(package, screenshots):
             session, lambda w, client: session.client_origin(w, *client), main_window,
             [windows_path(path) for path in tag_files(work)],
             lambda w: session.screenshot(w, screenshots, "offsets"))
-        if copied != "0x04":
-            fail("the clipboard holds %r, not the field offset 0x04" % copied)
-        close_all(session, program, (window, main_window))
-        print("PASS: Find Offsets copied the field offset 0x04 under Wine")
+        check_and_close(session, program, copied, (window, main_window), "under Wine")
     finally:
         if program and program.poll() is None:
             program.kill()

@@ -272,8 +272,11 @@ Qt::ItemFlags OffsetsModel::flags(const QModelIndex &index) const
 {
     if (!index.isValid() || !isLineRow(index.row()))
         return Qt::NoItemFlags;
+    // Selectable, though the view moves the current cell on to the line's
+    // first byte: the header asks whether each column is wholly selected,
+    // and a column with no selectable cell on top would be walked to its end.
     if (index.column() < firstByteColumn)
-        return Qt::ItemIsEnabled;
+        return Qt::ItemIsEnabled | Qt::ItemIsSelectable;
     return isByteCell(index) ? Qt::ItemIsEnabled | Qt::ItemIsSelectable : Qt::NoItemFlags;
 }
 

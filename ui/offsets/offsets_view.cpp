@@ -40,6 +40,7 @@ OffsetsView::OffsetsView(QWidget *parent)
     verticalHeader()->setDefaultSectionSize(fontMetrics().height() + 4);
     horizontalHeader()->setSectionResizeMode(QHeaderView::Fixed);
     horizontalHeader()->setSectionsClickable(false);
+    horizontalHeader()->setHighlightSections(false);
 }
 
 void OffsetsView::setModel(QAbstractItemModel *model)

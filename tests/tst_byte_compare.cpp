@@ -162,9 +162,11 @@ void tst_ByteCompare::stepsBetweenChangesAndMatches()
     QCOMPARE(previousChange(b, a, 0x48), std::optional<std::size_t>(0x47));
     QCOMPARE(previousChange(b, a, 0x45), none);
     // The change at 0x70 lies past the end of a shorter before file.
-    QCOMPARE(nextChange(span(before.left(0x60)), a, 0x47), none);
+    const QByteArray shorter = before.left(0x60);
+    QCOMPARE(nextChange(span(shorter), a, 0x47), none);
 
-    const ByteSpan pattern = span(hex("00 01"));
+    const QByteArray searched = hex("00 01");
+    const ByteSpan pattern = span(searched);
     QCOMPARE(nextMatch(a, pattern, 0x44), std::optional<std::size_t>(0x46));
     QCOMPARE(nextMatch(a, pattern, 0x46), std::optional<std::size_t>(0x6F));
     QCOMPARE(nextMatch(a, pattern, 0x6F), none);

@@ -7,9 +7,11 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -156,6 +158,16 @@ void tst_Offsets::openedFromTheMenuAsTheOtherWindows()
     QCOMPARE(test::openWindow("offsets"), window);
     QCOMPARE(control<QLineEdit>(window, "bytes")->text(), QString("00 01"));
     QCOMPARE(control<QLineEdit>(window, "base")->text(), QString("0x40"));
+
+    // Every column in view beside the vertical scroll bar, whatever the style.
+    type("beforePath", file("zeros", tagFile(0x1000)));
+    type("afterPath", file("ones", QByteArray(0x1000, '\x01')));
+    QTest::mouseClick(control<QPushButton>(window, "compare"), Qt::LeftButton);
+    QCOMPARE(model()->rowCount(), 0x100);
+    QTRY_VERIFY(view()->verticalScrollBar()->isVisible());
+    QVERIFY2(view()->horizontalHeader()->length() <= view()->viewport()->width(),
+             qPrintable(QString("%1 > %2").arg(view()->horizontalHeader()->length()).arg(view()->viewport()->width())));
+    QVERIFY(!view()->horizontalScrollBar()->isVisible());
 }
 
 void tst_Offsets::tabOrderAndFocus()

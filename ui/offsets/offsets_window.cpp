@@ -58,9 +58,12 @@ OffsetsWindow::OffsetsWindow()
 {
     ui->setupUi(this);
     ui->view->setModel(model);
+    // The columns fit the view beside its vertical scroll bar, in every
+    // style: some styles' smallest section is wider than a byte's column.
     QHeaderView *header = ui->view->horizontalHeader();
-    header->resizeSection(OffsetsModel::fieldOffsetColumn, 100);
-    header->resizeSection(OffsetsModel::fileOffsetColumn, 80);
+    header->setMinimumSectionSize(16);
+    header->resizeSection(OffsetsModel::fieldOffsetColumn, 96);
+    header->resizeSection(OffsetsModel::fileOffsetColumn, 76);
     for (int column = OffsetsModel::firstByteColumn; column < OffsetsModel::columns; ++column)
         header->resizeSection(column, 24);
     ui::showFocusRing(ui->view);

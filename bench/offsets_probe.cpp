@@ -4,7 +4,8 @@
 // one (read it, search it), each as a ratio to the plain read; then the
 // window itself, offscreen: the time from the press of Compare to the end
 // of its work, the paint of the first lines after it, and the paint after a
-// Page Down in the view.
+// Page Down in the view; and the first paint after a search that matches on
+// every line.
 //
 // Usage: offsets_probe BEFORE AFTER SEARCHED REPETITIONS
 // Prints key=value lines (milliseconds, medians of the repetitions).
@@ -128,6 +129,23 @@ int main(int argc, char *argv[])
     print("window_first_lines_paint_ms", shown[shown.size() / 2]);
     print("window_page_down_paint_ms", scrolled[scrolled.size() / 2]);
     print("window_rows", view->model()->rowCount());
+
+    // A search that matches on every line: each drawn cell asks whether a
+    // match covers it.
+    window.findChild<QLineEdit *>(QStringLiteral("afterPath"))->clear();
+    window.findChild<QLineEdit *>(QStringLiteral("beforePath"))->setText(QString::fromLocal8Bit(searched));
+    window.findChild<QLineEdit *>(QStringLiteral("bytes"))->setText(QStringLiteral("00 00"));
+    std::vector<double> searchShown;
+    for (int i = 0; i < repetitions; ++i) {
+        compareButton->click();
+        QElapsedTimer timer;
+        timer.start();
+        window.repaint();
+        searchShown.push_back(double(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(searchShown.begin(), searchShown.end());
+    print("window_search_first_lines_paint_ms", searchShown[searchShown.size() / 2]);
+    print("window_search_rows", view->model()->rowCount());
     std::fprintf(stderr, "%zu\n", found);
     return 0;
 }

@@ -624,7 +624,8 @@ def measure_offsets(probe, work, repetitions):
                        ("plain_read_one_ms", "plain read 50MB"),
                        ("window_compare_press_ms", "offsets Compare press 50MB"),
                        ("window_first_lines_paint_ms", "offsets first lines paint"),
-                       ("window_page_down_paint_ms", "offsets page down paint")):
+                       ("window_page_down_paint_ms", "offsets page down paint"),
+                       ("window_search_first_lines_paint_ms", "offsets search lines paint")):
         print("%-34s %10.2f" % (label, figures[key]), flush=True)
     return figures
 
@@ -794,11 +795,12 @@ def main():
                 print("goal %-28s %s: %.2fx a plain read of the files (<= 2)"
                       % (goal, met(ratio <= 2.0), ratio))
                 summary["offsets_%s_50MB_ratio" % key] = "%.2f" % ratio
-            for key, goal in (("first_lines", "offsets first lines 50MB"),
-                              ("page_down", "offsets page down 50MB")):
+            for key, goal, rows in (("first_lines", "offsets first lines 50MB", "rows"),
+                                    ("page_down", "offsets page down 50MB", "rows"),
+                                    ("search_first_lines", "offsets search lines 50MB", "search_rows")):
                 ms = offsets["window_%s_paint_ms" % key]
                 print("goal %-28s %s: %.2f ms (<= %.0f), %d rows"
-                      % (goal, met(ms <= FRAME_MS), ms, FRAME_MS, offsets["window_rows"]))
+                      % (goal, met(ms <= FRAME_MS), ms, FRAME_MS, offsets["window_" + rows]))
                 summary["offsets_%s_50MB_ms" % key] = "%.2f" % ms
         if peers:
             print()

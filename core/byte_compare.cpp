@@ -63,6 +63,12 @@ bool startsChange(ByteSpan before, ByteSpan after, std::size_t offset)
     return changedAt(before, after, offset) && (offset == 0 || !changedAt(before, after, offset - 1));
 }
 
+bool matchesAt(ByteSpan data, ByteSpan pattern, std::size_t start)
+{
+    return start <= data.size() && pattern.size() <= data.size() - start
+           && std::memcmp(data.data() + start, pattern.data(), pattern.size()) == 0;
+}
+
 // The search for one pattern. It looks for one byte of the pattern with
 // memchr and checks the rest where it finds it: the byte that a sample of
 // the data holds least often, since a tag file is mostly zeros and the
@@ -125,11 +131,7 @@ public:
         return std::nullopt;
     }
 
-    bool matchesAt(std::size_t start) const
-    {
-        return start + pattern.size() <= data.size()
-               && std::memcmp(data.data() + start, pattern.data(), pattern.size()) == 0;
-    }
+    bool matchesAt(std::size_t start) const { return core::matchesAt(data, pattern, start); }
 
 private:
     ByteSpan data;
@@ -267,10 +269,11 @@ bool inMatch(ByteSpan data, ByteSpan pattern, std::size_t offset)
 {
     if (pattern.empty() || offset >= data.size())
         return false;
-    const PatternSearch search(data, pattern);
+    // Asked for each cell that is drawn: only the places that could cover it
+    // are looked at.
     const std::size_t first = offset >= pattern.size() - 1 ? offset - (pattern.size() - 1) : 0;
     for (std::size_t start = first; start <= offset; ++start)
-        if (search.matchesAt(start))
+        if (matchesAt(data, pattern, start))
             return true;
     return false;
 }

@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "tests/test_support.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDir>
@@ -110,6 +111,16 @@ void chooseMenuItem(QMainWindow *window, const char *menuName, const char *actio
         qFatal("menu %s did not open", menuName);
     auto *action = control<QAction>(window, actionName);
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
+}
+
+QString notification(const QWidget *window)
+{
+    for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
+        QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(child);
+        if (child->isVisible() && shown && shown->role() == QAccessible::Notification)
+            return shown->text(QAccessible::Name);
+    }
+    return {};
 }
 
 

@@ -18,21 +18,7 @@
 
 using test::control;
 
-namespace {
-
-// What the window last showed assistive technology as a notification:
-// the name of its shown notification, if it has one.
-QString notification(const QWidget *window)
-{
-    for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(child);
-        if (child->isVisible() && shown && shown->role() == QAccessible::Notification)
-            return shown->text(QAccessible::Name);
-    }
-    return {};
-}
-
-} // namespace
+using test::notification;
 
 class tst_KeyboardAndSpeech : public test::WindowTest {
     Q_OBJECT

@@ -114,6 +114,7 @@ void tst_Offsets::tutorialOffsetsCopied()
     QTest::keyClick(control<QLineEdit>(window, "afterPath"), Qt::Key_Return);
 
     QCOMPARE(text("result"), QString("2 changes"));
+    QCOMPARE(test::notification(window), QString("2 changes. Field offset 0x05 (file 0x45): 01, was 00"));
     QCOMPARE(QApplication::focusWidget(), view());
     QCOMPARE(model()->rowCount(), 1);
     QCOMPARE(text("currentCell"), QString("Field offset 0x05 (file 0x45): 01, was 00"));
@@ -125,6 +126,7 @@ void tst_Offsets::tutorialOffsetsCopied()
 
     QCOMPARE(copied(), QString("0x05"));
     QVERIFY2(text("currentCell").startsWith("Copied 0x05."), qPrintable(text("currentCell")));
+    QCOMPARE(test::notification(window), QString("Copied 0x05"));
     QTest::keyClick(view(), Qt::Key_F3);
     QCOMPARE(copied(), QString("0x07"));
     for (int i = 0; i < 3; ++i)
@@ -338,6 +340,9 @@ void tst_Offsets::reports()
     }
     QCOMPARE(text("baseError"), baseError);
     QCOMPARE(text("bytesError"), bytesError);
+    // What a screen reader hears: the result, or what is wrong.
+    const QString told = result.isEmpty() ? baseError + bytesError : text("result");
+    QVERIFY2(test::notification(window).startsWith(told), qPrintable(test::notification(window)));
     if (result.isEmpty())
         QCOMPARE(model()->rowCount(), 1); // still the earlier comparison
     else

@@ -179,8 +179,9 @@ void OffsetsWindow::compare()
     }
     report(message);
     if (found.first) {
-        ui->view->setFocus();
+        // The cell first, so that the focus arrives on it, and on no other.
         ui->view->goTo(model->cellOf(*found.first));
+        ui->view->setFocus();
         ui::announce(tr("%1. %2").arg(message, model->describe(*found.first)));
     } else {
         ui::announce(message);
@@ -201,8 +202,8 @@ void OffsetsWindow::step(bool forward)
         ui::announce(ui->currentCell->text());
         return;
     }
-    ui->view->setFocus();
     ui->view->goTo(model->cellOf(*found));
+    ui->view->setFocus();
 }
 
 void OffsetsWindow::showCurrent()

@@ -7,6 +7,7 @@
 #include <QApplication>
 #include <QClipboard>
 #include <QDir>
+#include <QFileInfo>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
@@ -17,6 +18,10 @@
 
 #include <initializer_list>
 #include <utility>
+
+#ifndef Q_OS_WIN
+#include <sys/stat.h>
+#endif
 
 using test::control;
 
@@ -280,8 +285,8 @@ void tst_Offsets::reports_data()
         << "same" << "longer" << "0x40" << ""
         << "No change; 16 bytes only in After, file offsets 0x60 to 0x6F" << "" << "" << 1;
     QTest::newRow("Before longer, with a change")
-        << "changedLonger" << "same" << "64" << "" << "1 change; 16 bytes only in Before, file offsets 0x60 to 0x6F" << ""
-        << "" << 2;
+        << "changedLonger" << "same" << "64" << ""
+        << "1 change; 16 bytes only in Before, file offsets 0x60 to 0x6F" << "" << "" << 2;
     QTest::newRow("missing file") << "missing" << "same" << "0x40" << "" << "missing|could not be read: No such file."
                                   << "" << "" << 0;
     QTest::newRow("folder") << "same" << "folder" << "0x40" << "" << "could not be read: It is a folder." << ""
@@ -296,8 +301,11 @@ void tst_Offsets::reports_data()
     QTest::newRow("no pattern and no After") << "same" << "" << "0x40" << "" << "" << ""
                                              << "Type the bytes to search for, such as 00 01, or give After." << 0;
 #ifndef Q_OS_WIN
-    QTest::newRow("a device") << "/dev/zero" << "same" << "0x40" << "" << "It is not a regular file, but a device or a pipe."
-                              << "" << "" << 0;
+    QTest::newRow("a device") << "/dev/zero" << "same" << "0x40" << ""
+                              << "It is not a regular file, but a device or a pipe." << "" << "" << 0;
+    // A pipe with no writer, which a read would wait on for ever.
+    QTest::newRow("a pipe") << "pipe" << "same" << "0x40" << ""
+                            << "It is not a regular file, but a device or a pipe." << "" << "" << 0;
 #endif
 }
 
@@ -313,7 +321,12 @@ void tst_Offsets::reports()
         {"changedLonger", file("changedLonger", tagFile(0x70, {{0x50, 1}}))},
         {"folder", QDir::toNativeSeparators(folder.path())},
         {"missing", QDir::toNativeSeparators(folder.filePath("missing"))},
+        {"pipe", folder.filePath("pipe")},
     };
+#ifndef Q_OS_WIN
+    if (before == "pipe" && !QFileInfo::exists(paths["pipe"]))
+        QCOMPARE(mkfifo(QFile::encodeName(paths["pipe"]).constData(), 0600), 0);
+#endif
     openOffsets();
     // A comparison that found something, which bad input must not leave shown.
     type("beforePath", paths["same"]);

@@ -126,6 +126,7 @@ void tst_Offsets::tutorialOffsetsCopied()
     const QModelIndex changed = view()->currentIndex();
     QCOMPARE(changed.data(Qt::AccessibleTextRole).toString(), QString("01, was 00"));
     QCOMPARE(changed.data(Qt::ToolTipRole).toString(), QString("Before: 00"));
+    QCOMPARE(changed.data(Qt::AccessibleDescriptionRole).toString(), QString("Field offset 0x05 (file 0x45)"));
     QVERIFY(changed.data(Qt::BackgroundRole).isValid());
     QVERIFY(!changed.siblingAtColumn(changed.column() - 1).data(Qt::BackgroundRole).isValid());
 
@@ -233,6 +234,7 @@ void tst_Offsets::hexEditorMoves_data()
     QTest::newRow("Ctrl+End") << 0x47 << int(Qt::Key_End) << int(Qt::ControlModifier) << 0x82;
     QTest::newRow("Page Down") << 0x41 << int(Qt::Key_PageDown) << 0 << 0x81;
     QTest::newRow("Page Up") << 0x81 << int(Qt::Key_PageUp) << 0 << 0x41;
+    QTest::newRow("typing a digit moves nothing") << 0x41 << int(Qt::Key_1) << 0 << 0x41;
 }
 
 void tst_Offsets::hexEditorMoves()
@@ -242,7 +244,7 @@ void tst_Offsets::hexEditorMoves()
     QFETCH(int, modifiers);
     openOffsets();
     type("beforePath", file("before", tagFile(0x83)));
-    type("afterPath", file("after", tagFile(0x83, {{0x45, 1}, {0x81, 1}})));
+    type("afterPath", file("after", tagFile(0x83, {{0x45, 1}, {0x81, 0x10}})));
     QTest::mouseClick(control<QPushButton>(window, "compare"), Qt::LeftButton);
     QCOMPARE(model()->rowCount(), 3);
     view()->goTo(model()->cellOf(std::size_t(from)));

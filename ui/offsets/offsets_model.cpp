@@ -142,15 +142,19 @@ bool OffsetsModel::marked(std::size_t offset) const
     return mode == Mode::Search && core::inMatch(core::bytesOf(shown), pattern, offset);
 }
 
+QString OffsetsModel::location(std::size_t offset) const
+{
+    const std::int64_t field = fieldOffset(offset);
+    const QString file = offsetText(std::int64_t(offset));
+    return field < 0 ? tr("Field offset %1 (file %2, header)").arg(offsetText(field), file)
+                     : tr("Field offset %1 (file %2)").arg(offsetText(field), file);
+}
+
 QString OffsetsModel::describe(std::size_t offset) const
 {
     if (offset >= shown.size())
         return {};
-    const std::int64_t field = fieldOffset(offset);
-    const QString file = offsetText(std::int64_t(offset));
-    const QString where = field < 0 ? tr("Field offset %1 (file %2, header)").arg(offsetText(field), file)
-                                    : tr("Field offset %1 (file %2)").arg(offsetText(field), file);
-    return tr("%1: %2").arg(where, byteData(offset, Qt::AccessibleTextRole).toString());
+    return tr("%1: %2").arg(location(offset), byteData(offset, Qt::AccessibleTextRole).toString());
 }
 
 QVariant OffsetsModel::byteData(std::size_t offset, int role) const
@@ -167,6 +171,9 @@ QVariant OffsetsModel::byteData(std::size_t offset, int role) const
         if (comparing)
             return tr("%1, only in After").arg(byteText(byte));
         return marked(offset) ? tr("%1, match").arg(byteText(byte)) : byteText(byte);
+    case Qt::AccessibleDescriptionRole:
+        // Where the byte is, which a screen reader tells after its value.
+        return location(offset);
     case Qt::ToolTipRole:
         if (comparing)
             return inBefore ? tr("Before: %1").arg(byteText(static_cast<unsigned char>(before[offset])))

@@ -50,6 +50,8 @@ public:
 
     // The offset of the byte from the base, as a plugin gives it.
     std::int64_t fieldOffset(std::size_t offset) const { return std::int64_t(offset) - std::int64_t(grid.base); }
+    // "Field offset 0x04 (file 0x44)".
+    QString location(std::size_t offset) const;
     // "Field offset 0x04 (file 0x44): 01, was 00".
     QString describe(std::size_t offset) const;
 

@@ -31,6 +31,11 @@ protected:
     void mouseDoubleClickEvent(QMouseEvent *event) override;
     void currentChanged(const QModelIndex &current, const QModelIndex &previous) override;
 
+public:
+    // Typing in the view moves nothing: every byte reads like another, and
+    // the keys the view takes are the hex editor's.
+    void keyboardSearch(const QString &) override {}
+
 private:
     QModelIndex byteCellInRow(int row, int column, int step) const;
     QModelIndex lineRowCell(int row, int rowStep, int column) const;

@@ -9,7 +9,8 @@ the root window: the time of the last damage before the screen stays still).
 Every action runs on a 10 KB, a 10 MB and a 50 MB plugin and on a text of
 1-character lines, Load and Save As go through the real file dialogs with two
 different files alternating, and start-up is timed to the main window's first
-paint. The yardsticks are fair floors: start-up against a window holding the
+paint. Find Offsets is timed by a probe of its own on 50 MB files, against a
+plain read of the same files, and its window offscreen. The yardsticks are fair floors: start-up against a window holding the
 same kinds of widgets (and an empty QMainWindow, as a second line), Load and
 Save As against a bare QsciScintilla taking the same text plus a plain read,
 write and fsync. Peak memory is what a load adds, against the text's size.
@@ -595,12 +596,47 @@ def measure_single_line(program, screen, work):
     return max(single.values()) * 1000.0
 
 
+def measure_offsets(probe, work, repetitions):
+    """Find Offsets on 50 MB: two files that differ nearly everywhere
+    compared, and a file of mostly zeros (a random byte in every eight)
+    searched for 00 01, each against a plain read of the same files; then
+    the window offscreen, painting its first lines and a page down."""
+    size = 50 << 20
+    before, after, searched = (os.path.join(work, name) for name in
+                               ("offsets-before", "offsets-after", "offsets-searched"))
+    for path in (before, after):
+        with open(path, "wb") as f:
+            f.write(os.urandom(size))
+    sparse = bytearray(size)
+    sparse[::8] = os.urandom(size // 8)
+    with open(searched, "wb") as f:
+        f.write(sparse)
+    result = subprocess.run([probe, before, after, searched, str(repetitions)],
+                            env=dict(os.environ, QT_QPA_PLATFORM="offscreen"),
+                            capture_output=True, text=True, check=True)
+    figures = {}
+    for line in result.stdout.split():
+        key, _, value = line.partition("=")
+        figures[key] = float(value)
+    for key, label in (("compare_ms", "offsets compare 2 x 50MB"),
+                       ("plain_read_both_ms", "plain read 2 x 50MB"),
+                       ("search_ms", "offsets search 50MB"),
+                       ("plain_read_one_ms", "plain read 50MB"),
+                       ("window_compare_press_ms", "offsets Compare press 50MB"),
+                       ("window_first_lines_paint_ms", "offsets first lines paint"),
+                       ("window_page_down_paint_ms", "offsets page down paint"),
+                       ("window_search_first_lines_paint_ms", "offsets search lines paint")):
+        print("%-34s %10.2f" % (label, figures[key]), flush=True)
+    return figures
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__.split("\n\n")[0])
     parser.add_argument("build", help="the build folder")
     parser.add_argument("repetitions", nargs="?", type=int, default=11)
-    parser.add_argument("--only", default="actions,lines,files,memory,single,startup",
-                        help="the parts to measure, of actions,lines,files,memory,single,startup")
+    parser.add_argument("--only", default="actions,lines,files,memory,single,startup,offsets",
+                        help="the parts to measure, of actions,lines,files,memory,single,startup,"
+                             "offsets")
     parser.add_argument("--accessible", action="store_true",
                         help="with an assistive client listening over AT-SPI")
     parser.add_argument("--profile", metavar="PERF_DATA",
@@ -634,7 +670,7 @@ def main():
         write_plugins(work, sizes)
         print("%-34s %10s" % ("action", "median ms"), flush=True)
 
-        results = lines = files_ratios = single_max = peak = added = startup = None
+        results = lines = files_ratios = single_max = peak = added = startup = offsets = None
         if parts & {"actions", "lines", "files", "memory", "single"}:
             program = Program(binary, display, work, options.accessible, options.profile)
             screen.ping_window = program.main_window
@@ -672,6 +708,9 @@ def main():
             print("%-34s %10.2f" % ("start-up to first paint", startup["ours"]))
             print("%-34s %10.2f" % ("window of the same widgets", startup["floor"]))
             print("%-34s %10.2f" % ("empty QMainWindow", startup["empty"]))
+
+        if "offsets" in parts:
+            offsets = measure_offsets(probe("offsets_probe"), work, repetitions)
 
         peers = {}
         if options.peers:
@@ -750,6 +789,19 @@ def main():
             summary["single_line_max_ms"] = "%.0f" % single_max
         if peak is not None:
             summary["peak_MB_10MB"] = "%.1f" % peak
+        if offsets is not None:
+            for key, goal in (("compare", "offsets compare 50MB"), ("search", "offsets search 50MB")):
+                ratio = offsets["offsets_%s_50MB_ratio" % key]
+                print("goal %-28s %s: %.2fx a plain read of the files (<= 2)"
+                      % (goal, met(ratio <= 2.0), ratio))
+                summary["offsets_%s_50MB_ratio" % key] = "%.2f" % ratio
+            for key, goal, rows in (("first_lines", "offsets first lines 50MB", "rows"),
+                                    ("page_down", "offsets page down 50MB", "rows"),
+                                    ("search_first_lines", "offsets search lines 50MB", "search_rows")):
+                ms = offsets["window_%s_paint_ms" % key]
+                print("goal %-28s %s: %.2f ms (<= %.0f), %d rows"
+                      % (goal, met(ms <= FRAME_MS), ms, FRAME_MS, offsets["window_" + rows]))
+                summary["offsets_%s_50MB_ms" % key] = "%.2f" % ms
         if peers:
             print()
             for name, figures in peers.items():

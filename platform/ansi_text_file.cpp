@@ -28,14 +28,20 @@ std::optional<QString> refusedFile(const QString &path)
 
 } // namespace
 
-std::optional<AnsiTextRead> readAnsiTextFile(const QString &path)
+BoundedRead readFileBytes(const QString &path)
 {
     const QFileInfo info(path);
-    if (!info.isFile() || info.size() > largestAnsiTextFile)
-        return std::nullopt;
+    if (!info.exists())
+        return {{}, AnsiTextFile::tr("No such file.")};
+    if (info.isDir())
+        return {{}, AnsiTextFile::tr("It is a folder.")};
+    if (!info.isFile())
+        return {{}, AnsiTextFile::tr("It is not a regular file, but a device or a pipe.")};
+    if (info.size() > largestAnsiTextFile)
+        return {{}, AnsiTextFile::tr("It is larger than 1 GiB.")};
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly | QIODevice::Unbuffered))
-        return std::nullopt;
+        return {{}, file.errorString()};
     // Read straight into the text: an ASCII plugin is its own UTF-8. The size
     // a file claims is no bound (a /proc file says 0), so reading stops one
     // byte past the largest file.
@@ -46,7 +52,7 @@ std::optional<AnsiTextRead> readAnsiTextFile(const QString &path)
     while (done < claimed) {
         const qint64 read = file.read(bytes.data() + done, qint64(claimed - done));
         if (read < 0)
-            return std::nullopt;
+            return {{}, file.errorString()};
         if (read == 0)
             break;
         done += std::size_t(read);
@@ -55,11 +61,20 @@ std::optional<AnsiTextRead> readAnsiTextFile(const QString &path)
     char more[1 << 16];
     for (qint64 read; (read = file.read(more, sizeof more)) != 0;) {
         if (read < 0)
-            return std::nullopt;
+            return {{}, file.errorString()};
         bytes.append(more, std::size_t(read));
         if (bytes.size() > std::size_t(largestAnsiTextFile))
-            return std::nullopt;
+            return {{}, AnsiTextFile::tr("It is larger than 1 GiB.")};
     }
+    return {std::move(bytes), std::nullopt};
+}
+
+std::optional<AnsiTextRead> readAnsiTextFile(const QString &path)
+{
+    BoundedRead read = readFileBytes(path);
+    if (read.failure)
+        return std::nullopt;
+    std::string &bytes = read.bytes;
     if (isAscii(bytes))
         return AnsiTextRead{std::move(bytes), std::nullopt};
     std::optional<std::string> text = ansiToUtf8(bytes);

@@ -17,6 +17,19 @@ namespace platform {
 // its bytes, its text and the text area's copy of it fit in memory.
 inline constexpr qint64 largestAnsiTextFile = qint64(1) << 30;
 
+// A file's bytes, exactly as they are, or why they could not be read.
+struct BoundedRead {
+    std::string bytes;
+    std::optional<QString> failure;
+};
+
+// The whole file, first byte to last, read as Load reads it and never
+// changed: refused when it is not a regular file (a folder, or a pipe or a
+// device, which could block or never end) or holds more than
+// largestAnsiTextFile bytes. No more than one byte past that bound is read,
+// whatever size the file claims.
+BoundedRead readFileBytes(const QString &path);
+
 struct AnsiTextRead {
     std::string text;
     // Where a save of the text in the code page would give other bytes than
@@ -24,10 +37,8 @@ struct AnsiTextRead {
     std::optional<std::size_t> firstUnkeptByte;
 };
 
-// The whole file, first byte to last, as UTF-8; nothing when it is not a
-// regular file (a pipe or a device could block or never end), holds more than
-// largestAnsiTextFile bytes, or cannot be opened, read or converted. No more
-// than one byte past that bound is read, whatever size the file claims.
+// The whole file, read by readFileBytes, as UTF-8; nothing when it is
+// refused or cannot be opened, read or converted.
 std::optional<AnsiTextRead> readAnsiTextFile(const QString &path);
 
 struct AnsiTextWrite {

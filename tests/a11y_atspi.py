@@ -11,6 +11,7 @@ fragment.
 
 Usage: dbus-run-session -- a11y_atspi.py TAGWRIGHT_BINARY
 """
+import contextlib
 import os
 import signal
 import subprocess
@@ -75,8 +76,11 @@ def window(app, title, deadline=20):
     fail("no window titled %r in the accessibility tree" % title)
 
 
-def main():
-    binary = os.path.abspath(sys.argv[1])
+@contextlib.contextmanager
+def program_on_bus(binary, cwd, listeners=()):
+    """Xvfb, an accessibility bus and the program on it, with Qt's AT-SPI
+    bridge on and the (listener, event) pairs registered before it starts:
+    the program's node in the tree."""
     if not os.environ.get("DBUS_SESSION_BUS_ADDRESS"):
         fail("no session bus: run under dbus-run-session")
     server, display = start_xvfb()
@@ -87,13 +91,10 @@ def main():
                                start_new_session=True)
         time.sleep(1.0)
         import pyatspi
-        inserted = []
-        pyatspi.Registry.registerEventListener(
-            lambda event: inserted.append((event.source.name, event.detail1, event.any_data)),
-            "object:text-changed:insert")
-
+        for listener, event in listeners:
+            pyatspi.Registry.registerEventListener(listener, event)
         env = dict(os.environ, QT_QPA_PLATFORM="xcb", QT_LINUX_ACCESSIBILITY_ALWAYS_ON="1")
-        program = subprocess.Popen([binary], env=env, cwd=tempfile.gettempdir())
+        program = subprocess.Popen([binary], env=env, cwd=cwd)
         app = None
         end = time.time() + 20
         while app is None and time.time() < end:
@@ -102,7 +103,24 @@ def main():
             pump(0.2)
         if app is None:
             fail("the program did not appear on the accessibility bus")
+        yield app
+    finally:
+        if program and program.poll() is None:
+            program.kill()
+            program.wait()
+        if bus:
+            os.killpg(bus.pid, signal.SIGTERM)
+            bus.wait()
+        server.terminate()
+        server.wait()
 
+
+def main():
+    binary = os.path.abspath(sys.argv[1])
+    inserted = []
+    listener = (lambda event: inserted.append((event.source.name, event.detail1, event.any_data)),
+                "object:text-changed:insert")
+    with program_on_bus(binary, tempfile.gettempdir(), [listener]) as app:
         main_window = window(app, "Tagwright - Untitled")
         if main_window.getRoleName() != "frame":
             fail("main window announced as %r" % main_window.getRoleName())
@@ -166,15 +184,6 @@ def main():
             window(app, title, 10)
         print("PASS: windows, names and the tree as a screen reader finds them; a press is heard "
               "once; a client's toggle shows an option's window")
-    finally:
-        if program and program.poll() is None:
-            program.kill()
-            program.wait()
-        if bus:
-            os.killpg(bus.pid, signal.SIGTERM)
-            bus.wait()
-        server.terminate()
-        server.wait()
 
 
 if __name__ == "__main__":

@@ -36,8 +36,8 @@ import time
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
-from e2e_x11 import (Session, expected_plugin, fail, in_frame, start_plugin,  # noqa: E402
-                     twips)
+from e2e_x11 import (Session, clipboard_text, expected_plugin, fail, in_frame,  # noqa: E402
+                     start_plugin, twips)
 
 
 def windows_32bit_program():
@@ -144,11 +144,7 @@ class WineSession(Session):
         clipboard."""
         self.xdotool("key", "ctrl+c")
         time.sleep(0.5)
-        reader = subprocess.run(["/usr/bin/python3", "-c", CLIPBOARD_READER], env=self.env,
-                                capture_output=True, text=True, timeout=20)
-        if reader.returncode != 0:
-            fail("no text of the message on the clipboard: " + reader.stderr.strip())
-        return reader.stdout
+        return clipboard_text(self.env)
 
     def open_file_dialog(self, main_window, main_origin, downs):
         """Menu > Save As (one Down) or Load (two): the dialog, with the
@@ -211,30 +207,6 @@ def files_under(folders):
                 info = os.stat(path)
                 found.append((path, info.st_size, info.st_mtime_ns))
     return found
-
-
-# Prints the X clipboard's text (Debian's python3-xlib, as e2e_x11 uses it).
-CLIPBOARD_READER = """
-import sys, time
-from Xlib import X, display
-d = display.Display()
-window = d.screen().root.create_window(0, 0, 1, 1, 0, d.screen().root_depth)
-window.convert_selection(d.intern_atom("CLIPBOARD"), d.intern_atom("UTF8_STRING"),
-                         d.intern_atom("TAGWRIGHT_CLIPBOARD"), X.CurrentTime)
-d.flush()
-deadline = time.time() + 10
-while time.time() < deadline:
-    if not d.pending_events():
-        time.sleep(0.05)
-        continue
-    event = d.next_event()
-    if event.type == X.SelectionNotify:
-        if event.property == X.NONE:
-            sys.exit("the clipboard holds no text")
-        sys.stdout.write(window.get_full_property(event.property, X.AnyPropertyType).value.decode())
-        sys.exit(0)
-sys.exit("the clipboard did not answer")
-"""
 
 
 def wait_for(predicate, what, seconds=20):

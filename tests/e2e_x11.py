@@ -16,6 +16,39 @@ import tempfile
 import time
 
 
+# Prints the X clipboard's text (Debian's python3-xlib), run as a program of
+# its own so that it is a client of the X server apart from ours.
+CLIPBOARD_READER = """
+import sys, time
+from Xlib import X, display
+d = display.Display()
+window = d.screen().root.create_window(0, 0, 1, 1, 0, d.screen().root_depth)
+window.convert_selection(d.intern_atom("CLIPBOARD"), d.intern_atom("UTF8_STRING"),
+                         d.intern_atom("TAGWRIGHT_CLIPBOARD"), X.CurrentTime)
+d.flush()
+deadline = time.time() + 10
+while time.time() < deadline:
+    if not d.pending_events():
+        time.sleep(0.05)
+        continue
+    event = d.next_event()
+    if event.type == X.SelectionNotify:
+        if event.property == X.NONE:
+            sys.exit("the clipboard holds no text")
+        sys.stdout.write(window.get_full_property(event.property, X.AnyPropertyType).value.decode())
+        sys.exit(0)
+sys.exit("the clipboard did not answer")
+"""
+
+
+def clipboard_text(env):
+    reader = subprocess.run(["/usr/bin/python3", "-c", CLIPBOARD_READER], env=env,
+                            capture_output=True, text=True, timeout=20)
+    if reader.returncode != 0:
+        fail("no text on the clipboard: " + reader.stderr.strip())
+    return reader.stdout
+
+
 def fail(message):
     print("FAIL: " + message, flush=True)
     sys.exit(1)

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-// Shows each of the nine windows and writes one PNG of each into the folder
+// Shows each of the nine windows and Find Offsets, and writes one PNG of each into the folder
 // given as the argument, for review against the designs.
 #include "ui/application_setup.h"
 #include "ui/editors/bitmask_window.h"
@@ -12,9 +12,14 @@
 #include "ui/help/tutorial_window.h"
 #include "ui/main/main_window.h"
 #include "ui/main/program_windows.h"
+#include "ui/offsets/offsets_window.h"
 
 #include <QApplication>
 #include <QDir>
+#include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTemporaryDir>
 #include <QPixmap>
 #include <QRadioButton>
 #include <QTest>
@@ -43,6 +48,29 @@ bool shootEditor(ui::ProgramWindows &windows, const QDir &folder, const char *op
     return shoot(windows.live<Editor>(), folder, name);
 }
 
+// Find Offsets after a comparison of two saves of a tag: the tutorial's
+// id16 at 0x44 and short at 0x46 changed, and a float further on.
+bool shootOffsets(ui::ProgramWindows &windows, const QDir &folder)
+{
+    QTemporaryDir files;
+    QByteArray before(0x200, '\0');
+    QByteArray after = before;
+    after[0x45] = 1;
+    after[0x47] = 5;
+    after[0x1A0] = char(0x3f);
+    after[0x1A1] = char(0x80);
+    for (const auto &[name, bytes] : {std::pair{"plugin_fog_before", before}, std::pair{"plugin_fog", after}}) {
+        QFile file(files.filePath(QString::fromLatin1(name)));
+        if (!file.open(QIODevice::WriteOnly) || file.write(bytes) != bytes.size())
+            return false;
+    }
+    ui::OffsetsWindow *window = windows.show<ui::OffsetsWindow>();
+    window->findChild<QLineEdit *>("beforePath")->setText(QDir::toNativeSeparators(files.filePath("plugin_fog_before")));
+    window->findChild<QLineEdit *>("afterPath")->setText(QDir::toNativeSeparators(files.filePath("plugin_fog")));
+    QTest::mouseClick(window->findChild<QPushButton *>("compare"), Qt::LeftButton);
+    return shoot(window, folder, "offsets");
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -60,6 +88,7 @@ int main(int argc, char *argv[])
         && shootEditor<ui::BitmaskWindow>(windows, folder, "Option4", "bitmask")
         && shootEditor<ui::ReflexiveWindow>(windows, folder, "Option5", "reflexive")
         && shoot<ui::TutorialWindow>(windows, folder, "tut")
-        && shoot<ui::AboutWindow>(windows, folder, "about");
+        && shoot<ui::AboutWindow>(windows, folder, "about")
+        && shootOffsets(windows, folder);
     return saved ? 0 : 1;
 }

@@ -387,14 +387,17 @@ void tst_Captions::captionsWhole_data()
     QTest::newRow("reflexive") << "reflexive" << "Option5";
     QTest::newRow("string32") << "frmstring" << "Option6";
     QTest::newRow("About") << "about" << "mnuHelpA";
+    QTest::newRow("Find Offsets") << "offsets" << "mnuOffsets";
 }
 
 // The window of the row, opened as the user opens it: an option of the main
-// window, or Help > About.
+// window, Help > About or Menu > Find Offsets.
 QWidget *tst_Captions::opened(const QString &window, const QString &opener)
 {
     if (opener == "mnuHelpA")
         test::chooseMenuItem(main, "mnuAbout", "mnuHelpA");
+    else if (opener == "mnuOffsets")
+        test::chooseMenuItem(main, "mnu", "mnuOffsets");
     else if (!opener.isEmpty())
         QTest::mouseClick(control<QAbstractButton>(main, opener.toLatin1()), Qt::LeftButton);
     QWidget *shown = nullptr;

@@ -229,13 +229,14 @@ void tst_MainWindow::fontsAndFrame()
         menus << menu->text();
     QCOMPARE(menus, (QStringList{"Menu", "Help"}));
     QCOMPARE(control<QMenu>(main, "mnu")->actions(),
-             (QList<QAction *>{control<QAction>(main, "mnuSave"),
-                               control<QAction>(main, "mnuLoad")}));
+             (QList<QAction *>{control<QAction>(main, "mnuSave"), control<QAction>(main, "mnuLoad"),
+                               control<QAction>(main, "mnuOffsets")}));
     QCOMPARE(control<QMenu>(main, "mnuAbout")->actions(),
              QList<QAction *>{control<QAction>(main, "mnuHelpA")});
     QCOMPARE(control<QAction>(main, "mnuSave")->text(), QString("Save As"));
     QCOMPARE(control<QAction>(main, "mnuLoad")->text(), QString("Load"));
     QCOMPARE(control<QAction>(main, "mnuHelpA")->text(), QString("About"));
+    QCOMPARE(control<QAction>(main, "mnuOffsets")->text(), QString("Find Offsets…"));
 }
 
 void tst_MainWindow::edgesDrawnAtEveryScale_data()

@@ -1,6 +1,6 @@
 #!/bin/sh
 # SPDX-License-Identifier: GPL-3.0-or-later
-# Shows each of the nine windows under Xvfb and writes one PNG per window into
+# Shows each of the nine windows and Find Offsets under Xvfb and writes one PNG per window into
 # build/screenshots, and the same at twice the scale into build/screenshots/2x.
 set -eu
 cd "$(dirname "$0")/.."

@@ -35,4 +35,59 @@
         </translation>
     </message>
 </context>
+<context>
+    <name>ui::OffsetsModel</name>
+    <message numerus="yes">
+        <source>%n line(s) skipped</source>
+        <translation>
+            <numerusform>%n line skipped</numerusform>
+            <numerusform>%n lines skipped</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n line(s) without a change</source>
+        <translation>
+            <numerusform>%n line without a change</numerusform>
+            <numerusform>%n lines without a change</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n line(s) without a match</source>
+        <translation>
+            <numerusform>%n line without a match</numerusform>
+            <numerusform>%n lines without a match</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte(s) only in After, file offsets %1 to %2</source>
+        <translation>
+            <numerusform>%n byte only in After, file offsets %1 to %2</numerusform>
+            <numerusform>%n bytes only in After, file offsets %1 to %2</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n byte(s) only in Before, file offsets %1 to %2</source>
+        <translation>
+            <numerusform>%n byte only in Before, file offsets %1 to %2</numerusform>
+            <numerusform>%n bytes only in Before, file offsets %1 to %2</numerusform>
+        </translation>
+    </message>
+</context>
+<context>
+    <name>ui::OffsetsWindow</name>
+    <message numerus="yes">
+        <source>%n position(s) of %1</source>
+        <translation>
+            <numerusform>%n position of %1</numerusform>
+            <numerusform>%n positions of %1</numerusform>
+        </translation>
+    </message>
+    <message numerus="yes">
+        <source>%n change(s)</source>
+        <translation>
+            <numerusform>%n change</numerusform>
+            <numerusform>%n changes</numerusform>
+        </translation>
+    </message>
+</context>
 </TS>

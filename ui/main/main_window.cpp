@@ -20,6 +20,7 @@
 #include "ui/main/companion_program.h"
 #include "ui/main/program_windows.h"
 #include "ui/message_box.h"
+#include "ui/offsets/offsets_window.h"
 #include "ui/plugin_text_area.h"
 #include "ui/press_announcement.h"
 
@@ -120,6 +121,7 @@ MainWindow::MainWindow(ProgramWindows &programWindows)
     connect(ui->mnuHelpA, &QAction::triggered, this, &MainWindow::showAbout);
     connect(ui->mnuSave, &QAction::triggered, this, &MainWindow::saveAs);
     connect(ui->mnuLoad, &QAction::triggered, this, &MainWindow::load);
+    connect(ui->mnuOffsets, &QAction::triggered, this, [this] { windows.show<OffsetsWindow>(); });
     for (const CompanionProgram &program : companionPrograms)
         connect(ui.get()->*program.button, &QPushButton::clicked, this,
                 [this, &program] { launchCompanion(this, program, platform::applicationFolder()); });

@@ -10,6 +10,7 @@
 #include "ui/help/about_window.h"
 #include "ui/help/tutorial_window.h"
 #include "ui/main/main_window.h"
+#include "ui/offsets/offsets_window.h"
 
 namespace ui {
 

@@ -16,6 +16,7 @@ class BitmaskWindow;
 class FloatWindow;
 class Id16Window;
 class MainWindow;
+class OffsetsWindow;
 class PluginTextArea;
 class ReflexiveWindow;
 class ShortWindow;
@@ -31,7 +32,8 @@ public:
 
     // Shows the window type's live instance, creating it first when there is
     // none: the main window is given these windows, to show the others from;
-    // an editor, the text area it writes into; a help window, nothing.
+    // an editor, the text area it writes into; a help window and Find
+    // Offsets, nothing.
     template <class Window>
     Window *show()
     {
@@ -56,7 +58,8 @@ private:
 
     std::tuple<SingleWindow<MainWindow>, SingleWindow<FloatWindow>, SingleWindow<ShortWindow>,
                SingleWindow<StringWindow>, SingleWindow<Id16Window>, SingleWindow<BitmaskWindow>,
-               SingleWindow<ReflexiveWindow>, SingleWindow<TutorialWindow>, SingleWindow<AboutWindow>>
+               SingleWindow<ReflexiveWindow>, SingleWindow<TutorialWindow>, SingleWindow<AboutWindow>,
+               SingleWindow<OffsetsWindow>>
         windows;
 };
 

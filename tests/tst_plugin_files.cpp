@@ -229,6 +229,8 @@ private slots:
     void dialogOpensAtTheLastConfirmedFile();
     void saveKeepsWhatTheFileIs_data();
     void saveKeepsWhatTheFileIs();
+    void saveThroughALinkToNoFile_data();
+    void saveThroughALinkToNoFile();
     void longNamesAndPaths_data();
     void longNamesAndPaths();
     void failureNamesTheCause_data();
@@ -716,6 +718,60 @@ void tst_PluginFiles::saveKeepsWhatTheFileIs()
         QVERIFY(QFileInfo(other).isSymLink());
 #else
     QSKIP("modes, owners and hard links are those of a Unix system");
+#endif
+}
+
+void tst_PluginFiles::saveThroughALinkToNoFile_data()
+{
+    QTest::addColumn<QStringList>("links"); // chosen first, each pointing to the next; "-" for the folder
+    QTest::addColumn<QString>("made");      // the file the save makes; empty: refused
+
+    QTest::newRow("relative, in the same folder") << QStringList{"chosen.xml", "plugin.xml"} << "plugin.xml";
+    QTest::newRow("absolute, into another folder") << QStringList{"chosen.xml", "-/sub/plugin.xml"}
+                                                   << "sub/plugin.xml";
+    QTest::newRow("a link to a link") << QStringList{"chosen.xml", "sub/../middle.xml", "plugin.xml"}
+                                      << "plugin.xml";
+    QTest::newRow("into a folder that does not exist") << QStringList{"chosen.xml", "missing/plugin.xml"}
+                                                       << QString();
+}
+
+// A link that names no file yet is saved through: the file it names is made,
+// and the link stays.
+void tst_PluginFiles::saveThroughALinkToNoFile()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QStringList, links);
+    QFETCH(QString, made);
+    QTemporaryDir place;
+    QVERIFY(QDir(place.path()).mkdir("sub"));
+    for (qsizetype i = 0; i + 1 < links.size(); ++i) {
+        QString to = links[i + 1];
+        to.replace("-/", place.path() + "/");
+        QVERIFY(QFile::link(to, place.filePath(links[i])));
+    }
+    const QStringList before = entries(place.path()) + entries(place.filePath("sub"));
+
+    main->setPluginText("<plugin>through</plugin>");
+    const QStringList messages = saveAs(place.filePath(links[0]));
+    if (made.isEmpty()) {
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].contains("No such file or directory"), qPrintable(messages[0]));
+        QCOMPARE(entries(place.path()) + entries(place.filePath("sub")), before);
+        return;
+    }
+    QCOMPARE(messages, QStringList());
+    QCOMPARE(fileBytes(place.filePath(made)), QByteArray("<plugin>through</plugin>"));
+    QVERIFY(!QFileInfo(place.filePath(made)).isSymLink());
+    QVERIFY(QFileInfo(place.filePath(links[0])).isSymLink());
+    QCOMPARE(main->windowTitle(), "Tagwright - " + links[0]);
+    // Made as any new file is, with the mode that the umask leaves.
+    const mode_t mask = umask(0);
+    umask(mask);
+    struct stat info {};
+    QCOMPARE(stat(QFile::encodeName(place.filePath(made)).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, 0666 & ~mask);
+#else
+    QSKIP("symbolic links to no file are a Unix system's");
 #endif
 }
 

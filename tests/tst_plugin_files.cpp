@@ -37,7 +37,10 @@
 #endif
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #endif
@@ -241,6 +244,8 @@ private slots:
     void unstoredCharactersAreNamed();
     void loadTakesOnlyFilesItCanHold_data();
     void loadTakesOnlyFilesItCanHold();
+    void loadCostsNoMoreThanTheLargestFile_data();
+    void loadCostsNoMoreThanTheLargestFile();
     void dialogListsByPatternWithoutCase_data();
     void dialogListsByPatternWithoutCase();
     void loadTellsWhatASaveWouldChange_data();
@@ -1148,6 +1153,65 @@ void tst_PluginFiles::loadTakesOnlyFilesItCanHold()
 
     QCOMPARE(text(), QByteArray("keep"));
     QCOMPARE(main->windowTitle(), QString("Tagwright - kept.xml"));
+}
+
+void tst_PluginFiles::loadCostsNoMoreThanTheLargestFile_data()
+{
+    QTest::addColumn<QString>("path"); // "sparse": a sparse file of the largest size
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("the largest file, of the size it claims") << "sparse" << true;
+    QTest::newRow("a /proc file of size 0 that goes on for 256 GiB") << "/proc/self/pagemap" << false;
+}
+
+// What a Load reads and holds, measured in a process of its own: no more
+// than one byte past the largest file, and about that much memory, whatever
+// size the file claims.
+void tst_PluginFiles::loadCostsNoMoreThanTheLargestFile()
+{
+#ifdef Q_OS_LINUX
+    QFETCH(QString, path);
+    QFETCH(bool, taken);
+    if (path == "sparse") {
+        QFile sparse(path = folder.filePath("largest.xml"));
+        QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(platform::largestAnsiTextFile));
+    }
+    const QByteArray program = QFile::encodeName(QCoreApplication::applicationDirPath() + "/load_file");
+    const QByteArray file = QFile::encodeName(path);
+    char *arguments[] = {const_cast<char *>(program.constData()), const_cast<char *>(file.constData()), nullptr};
+    int out[2];
+    QCOMPARE(pipe(out), 0);
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
+    pid_t child = 0;
+    const int spawned = posix_spawn(&child, program.constData(), &actions, nullptr, arguments, environ);
+    posix_spawn_file_actions_destroy(&actions);
+    close(out[1]);
+    QCOMPARE(spawned, 0);
+    QByteArray said;
+    char chunk[256];
+    for (ssize_t got; (got = read(out[0], chunk, sizeof chunk)) > 0;)
+        said.append(chunk, got);
+    close(out[0]);
+    int status = 0;
+    struct rusage usage {};
+    QCOMPARE(wait4(child, &status, 0, &usage), child);
+    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, said.constData());
+
+    const QList<QByteArray> words = said.trimmed().split(' ');
+    QCOMPARE(words.size(), 2);
+    QCOMPARE(words[0], QByteArray(taken ? "taken" : "refused"));
+    QVERIFY2(words[1].toLongLong() <= platform::largestAnsiTextFile + 1, said.constData());
+    // The largest file, and no more than a quarter of it for the program
+    // and what it reads into: a Load that grew one string as it read would
+    // hold up to twice the largest file.
+    const qint64 peak = qint64(usage.ru_maxrss) * 1024;
+    QVERIFY2(peak <= platform::largestAnsiTextFile + platform::largestAnsiTextFile / 4,
+             qPrintable(QString("peak %1 MiB").arg(peak >> 20)));
+#else
+    QSKIP("measured by the Linux system's counts of a process");
+#endif
 }
 
 void tst_PluginFiles::dialogListsByPatternWithoutCase_data()

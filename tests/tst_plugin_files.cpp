@@ -1263,8 +1263,9 @@ void tst_PluginFiles::loadTellsWhatASaveWouldChange_data()
     }
     case 932:
         QTest::newRow("Japanese") << QByteArray("\x93\xfa\x96\x7b\x83\x5c\r\n") << -1;
-        QTest::newRow("a lead byte at the end, written with a second byte") << QByteArray("<a>\x81") << 4;
-        QTest::newRow("a lead byte before a line end") << QByteArray("<a>\x81\r\n</a>") << 4;
+        QTest::newRow("a lead byte at the end") << QByteArray("<a>\x81") << 3;
+        QTest::newRow("a lead byte before a line end") << QByteArray("<a>\x81\r\n</a>") << 3;
+        QTest::newRow("a lead byte before a lone LF") << QByteArray("ab\x81\ncd") << 2;
         QTest::newRow("a character with two codes, written with the other") << QByteArray("x\xed\x40") << 1;
         QTest::newRow("after the first piece") << ascii + "\xed\x40" << ascii.size();
         break;
@@ -1306,6 +1307,11 @@ void tst_PluginFiles::loadTellsWhatASaveWouldChange()
     // What the message says: the same bytes up to there, others from there.
     QCOMPARE(saved.left(offset), file.left(offset));
     QVERIFY(saved.mid(offset, 1) != file.mid(offset, 1));
+    // No line end is taken into a character, nor changed.
+    const auto lineEnds = [](QByteArray bytes) {
+        return bytes.removeIf([](char c) { return c != '\r' && c != '\n'; });
+    };
+    QCOMPARE(lineEnds(saved), lineEnds(file));
 }
 
 #ifdef Q_OS_WIN

@@ -128,8 +128,14 @@ public:
             }
             captions << box->windowTitle();
             texts << box->text();
-            if (auto *label = box->findChild<QLabel *>("qt_msgbox_label"))
+            if (auto *label = box->findChild<QLabel *>("qt_msgbox_label")) {
                 fonts << label->font();
+                // Every line of the text within the label, and the label
+                // within the box.
+                whole << (label->heightForWidth(label->width()) <= label->height()
+                          && label->minimumSizeHint().width() <= label->width()
+                          && box->rect().contains(QRect(label->mapTo(box, QPoint(0, 0)), label->size())));
+            }
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         });
         poll.start(10);
@@ -137,6 +143,7 @@ public:
     QStringList captions;
     QStringList texts;
     QList<QFont> fonts; // of the texts
+    QList<bool> whole; // each text shown whole
 
 private:
     QTimer poll;
@@ -1611,7 +1618,12 @@ void tst_PluginFiles::namesTooLongAreTold()
     QCOMPARE(stayed, told);
     if (told) {
         QCOMPARE(boxes.texts.size(), 1);
-        QVERIFY2(boxes.texts[0].contains("too long") && boxes.texts[0].contains(name), qPrintable(boxes.texts[0]));
+        // The name, cut in its middle where it has no space to wrap at,
+        // and the reason, both in view.
+        QVERIFY2(boxes.texts[0].contains("too long") && boxes.texts[0].startsWith(name.left(20))
+                     && boxes.texts[0].contains(name.right(20) + '\n'),
+                 qPrintable(boxes.texts[0]));
+        QCOMPARE(boxes.whole, QList<bool>{true});
         QCOMPARE(boxes.captions, QStringList{menuItem == "mnuSave" ? "Save As" : "Open"});
         QCOMPARE(entries(place), before);
         QCOMPARE(text(), QByteArray("kept"));

@@ -8,6 +8,7 @@ set -eu
 # What each package is for. The tests, the bench and the scripts in tools/ call
 # no program that is not listed here or by the script that calls it.
 #   build:  cmake, ninja-build, g++, qt6-base-dev, libqscintilla2-qt6-dev, libgl-dev,
+#           libxcb1-dev (another program's clipboard text, NUL characters and all),
 #           qt6-l10n-tools (lrelease: the English plural forms; lupdate: the
 #           translations test, tests/check_translations.sh)
 #   fonts the windows are drawn with:  fonts-liberation, fonts-liberation2
@@ -36,7 +37,7 @@ set -eu
 #   tools/bench.sh: linux-perf (perf, for --profile); with --peers geany (geany) and
 #           featherpad (featherpad), the peers it is measured against
 #   tools/render-icons.sh: librsvg2-bin (rsvg-convert)
-packages="cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgl-dev qt6-l10n-tools
+packages="cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgl-dev libxcb1-dev qt6-l10n-tools
           fonts-liberation fonts-liberation2 fonts-droid-fallback fonts-symbola xvfb xdotool python3-xlib
           openbox tint2
           imagemagick lintian appstream desktop-file-utils dpkg-dev at-spi2-core python3-pyatspi

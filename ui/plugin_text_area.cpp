@@ -1,6 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/plugin_text_area.h"
 
+#include "platform/clipboard_text.h"
 #include "platform/large_pages.h"
 
 #include <QAccessible>
@@ -283,9 +284,8 @@ void PluginTextArea::keyPressEvent(QKeyEvent *event)
 // one is put in here with the length-taking call, its line ends made CR LF
 // as Scintilla's paste makes them; false for a text without NUL, which
 // Scintilla pastes itself.
-bool PluginTextArea::pasteWithNul(QClipboard::Mode mode)
+bool PluginTextArea::pasteWithNul(const QString &pasted)
 {
-    const QString pasted = QApplication::clipboard()->text(mode);
     if (!pasted.contains(QChar(0)) || isReadOnly())
         return false;
     QByteArray bytes = pasted.toUtf8();
@@ -332,19 +332,21 @@ void PluginTextArea::cut()
 
 void PluginTextArea::paste()
 {
-    if (!pasteWithNul(QClipboard::Clipboard))
+    if (!pasteWithNul(platform::clipboardText(false)))
         QsciScintilla::paste();
 }
 
 void PluginTextArea::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()
-        && QApplication::clipboard()->text(QClipboard::Selection).contains(QChar(0))) {
+    const QString selection = event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()
+        ? platform::clipboardText(true)
+        : QString();
+    if (selection.contains(QChar(0))) {
         const QPoint at = event->position().toPoint();
         const long position = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(at.x()),
                                             static_cast<long>(at.y()));
         SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(position));
-        pasteWithNul(QClipboard::Selection);
+        pasteWithNul(selection);
         event->accept();
         return;
     }

@@ -81,7 +81,7 @@ private:
     std::string takeHeldText();
     void writeChangedText(std::string text, LentText lent);
     void writeText(std::string text, std::optional<std::size_t> appendedAt);
-    bool pasteWithNul(QClipboard::Mode mode);
+    bool pasteWithNul(const QString &pasted);
     bool copyWithNul();
 
     // The document's text, kept equal to it through the user's edits while

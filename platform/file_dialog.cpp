@@ -109,7 +109,10 @@ public:
             name->clear();
             return;
         }
-        if (const QString why = pathLengthRefusal(path); !why.isEmpty()) {
+        QString why = pathNameRefusal(path);
+        if (why.isEmpty())
+            why = pathLengthRefusal(path);
+        if (!why.isEmpty()) {
             QMessageBox::warning(this, windowTitle(), nameInMessage(file.fileName()) + QStringLiteral("\n\n") + why);
             return;
         }

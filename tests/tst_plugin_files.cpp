@@ -19,6 +19,7 @@
 #include <QMessageBox>
 #include <QProcess>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSignalSpy>
 #include <QTemporaryDir>
 #include <QTextLayout>
@@ -265,6 +266,8 @@ private slots:
     void typedNamesAreTakenAsTyped();
     void namesTooLongAreTold_data();
     void namesTooLongAreTold();
+    void namesNotInUtf8AreTold_data();
+    void namesNotInUtf8AreTold();
     void listingReadsNoFile();
 
 private:
@@ -1635,6 +1638,87 @@ void tst_PluginFiles::namesTooLongAreTold()
     }
 #else
     QSKIP("the limits of a Unix file system");
+#endif
+}
+
+void tst_PluginFiles::namesNotInUtf8AreTold_data()
+{
+    QTest::addColumn<QString>("menuItem");
+    QTest::addColumn<QByteArray>("folderName"); // made in the test's folder, as bytes
+    QTest::addColumn<QByteArray>("fileName");   // made in that folder, as bytes
+    QTest::addColumn<QString>("refused");       // the part the message names; empty: taken
+
+    QTest::newRow("Load, in a folder named in Latin-1")
+        << "mnuLoad" << QByteArray("caf\xe9") << QByteArray("fog.xml") << QString("caf\uFFFD");
+    QTest::newRow("Save As, in a folder named in Latin-1")
+        << "mnuSave" << QByteArray("caf\xe9") << QByteArray("fog.xml") << QString("caf\uFFFD");
+    QTest::newRow("Save As, over a file named in Latin-1")
+        << "mnuSave" << QByteArray("plugins") << QByteArray("caf\xe9.xml") << QString("caf\uFFFD.xml");
+    QTest::newRow("Load, a file whose name holds U+FFFD itself")
+        << "mnuLoad" << QByteArray("plugins") << QByteArray("caf\xef\xbf\xbd.xml") << QString();
+}
+
+// A folder or file whose name on the disk is not UTF-8, which the dialog
+// can only show with U+FFFD, is refused with the reason, rather than Load
+// doing nothing and Save As writing to another name.
+void tst_PluginFiles::namesNotInUtf8AreTold()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, menuItem);
+    QFETCH(QByteArray, folderName);
+    QFETCH(QByteArray, fileName);
+    QFETCH(QString, refused);
+    // Qt cannot remove what it cannot name: rm does, whatever the row's end.
+    QTemporaryDir scratch;
+    scratch.setAutoRemove(false);
+    const auto removed = qScopeGuard([&] { QProcess::execute("rm", {"-rf", scratch.path()}); });
+    const QByteArray place = QFile::encodeName(QFileInfo(scratch.path()).absoluteFilePath()) + '/' + folderName;
+    QCOMPARE(mkdir(place.constData(), 0755), 0);
+    const int fd = open((place + '/' + fileName).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(write(fd, "<plugin>on disk</plugin>", 24), ssize_t(24));
+    close(fd);
+    const QStringList before = entries(scratch.path()) + entries(QFile::decodeName(place));
+    main->setPluginText("kept");
+    main->setWindowTitle("Tagwright - kept.xml");
+
+    // The path as the dialog has it: each byte that is not UTF-8 a U+FFFD.
+    const QString typed = QFile::decodeName(place + '/' + fileName);
+    MessageBoxes boxes;
+    bool stayed = false;
+    test::whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        auto *nameBox = control<QLineEdit>(dialog, "fileNameEdit");
+        nameBox->setFocus();
+        nameBox->selectAll();
+        QTest::keyClick(nameBox, Qt::Key_Delete);
+        for (const QChar c : typed) // U+FFFD as a key that types it
+            if (c.unicode() < 0x80)
+                QTest::keyClick(nameBox, char(c.unicode()));
+            else
+                QTest::sendKeyEvent(QTest::Click, nameBox, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        QCOMPARE(nameBox->text(), typed);
+        QTest::keyClick(nameBox, Qt::Key_Return);
+        stayed = dialog->isVisible();
+        if (stayed)
+            cancelDialog(dialog);
+    });
+    test::chooseMenuItem(main, "mnu", qPrintable(menuItem));
+
+    QCOMPARE(stayed, !refused.isEmpty());
+    if (refused.isEmpty()) { // loaded: a name that is UTF-8 is taken as it is
+        QCOMPARE(boxes.texts, QStringList());
+        QCOMPARE(text(), QByteArray("<plugin>on disk</plugin>"));
+        return;
+    }
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts[0].contains(refused + " cannot be used") && boxes.texts[0].contains("not UTF-8"),
+             qPrintable(boxes.texts[0]));
+    QCOMPARE(boxes.whole, QList<bool>{true});
+    QCOMPARE(entries(scratch.path()) + entries(QFile::decodeName(place)), before);
+    QCOMPARE(text(), QByteArray("kept"));
+    QCOMPARE(main->windowTitle(), QString("Tagwright - kept.xml"));
+#else
+    QSKIP("names as bytes are a Unix system's");
 #endif
 }
 

@@ -9,7 +9,9 @@ with a minimise button.
 - Where openbox draws the frames (Wine's default), a window that openbox
   iconifies comes straight back, restored and active: the main window and
   an editor. With the main window iconified and back, closing the editor
-  leaves the main window on screen, and closing it ends the program.
+  leaves the main window on screen, and closing it ends the program. An
+  editor or About, open behind the main window, comes in front with the
+  keyboard focus when its option or Help > About is chosen again.
 - Where Wine draws the frames itself, openbox's iconify stays unknown to
   the program: the editor stays unmapped until its option in the main
   window shows it again, which brings it back in front, active; and an
@@ -27,6 +29,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
@@ -36,6 +39,7 @@ from e2e_x11_desktop import Desktop, wait_until  # noqa: E402
 APP_DEFAULTS = "HKCU\\Software\\Wine\\AppDefaults\\tagwright.exe"
 MAIN_CLIENT = twips(7815, 7035)
 FLOAT_OPTION = in_frame(*twips(120, 720, 735, 255))
+TEXT_AREA = twips(120, 3120, 7575, 3735)
 
 
 def wine_setting(decorated):
@@ -93,6 +97,38 @@ def close_all(desktop, windows):
         fail("tagwright.exe ended with exit code %d" % code)
 
 
+def has_the_keys(desktop, number):
+    return (desktop.active_window() == number
+            and int(desktop.session.xdotool("getwindowfocus").strip()) == number)
+
+
+def shown_again_comes_active(desktop, main, origin, editor):
+    """The editor and About, each open behind the main window, shown again
+    by the main window's option and menu."""
+    def help_about():
+        desktop.session.xdotool("mousemove", "--sync", str(origin[0] + 60), str(origin[1] - 10))
+        desktop.session.xdotool("click", "1")
+        time.sleep(0.5)
+        desktop.session.xdotool("key", "Down", "Return")
+
+    def back_to_main():
+        click(desktop, origin, *TEXT_AREA)
+        wait_until(lambda: has_the_keys(desktop, main), 20, "a click did not make the main window active")
+
+    back_to_main()
+    help_about()
+    about = int(desktop.session.find_window("Tagwright - About"))
+    wait_until(lambda: has_the_keys(desktop, about), 20, "About was not shown with the keys")
+    for number, show, what in ((editor, lambda: click(desktop, origin, *FLOAT_OPTION), "the float editor"),
+                               (about, help_about, "About")):
+        back_to_main()
+        desktop.session.xdotool("mousemove", "0", "0")  # so that the next click is a new one
+        show()
+        wait_until(lambda: has_the_keys(desktop, number), 20,
+                   "%s, shown again, did not come in front with the keys" % what)
+    desktop.session.close(str(about))
+
+
 def frames_by_openbox(program_folder):
     wine_setting("Y")
     desktop = Desktop("1280x1024")
@@ -100,6 +136,7 @@ def frames_by_openbox(program_folder):
         main, origin = start(desktop, program_folder)
         desktop.minimise_and_see_it_back(main, "main window")
         editor = show_float(desktop, origin)
+        shown_again_comes_active(desktop, main, origin, editor)
         desktop.minimise_and_see_it_back(editor, "float editor")
         desktop.minimise_and_see_it_back(main, "main window behind the editor")
         desktop.session.close(str(editor))

@@ -4,8 +4,11 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QWidget>
+
+#include <utility>
 
 namespace ui {
 namespace {
@@ -31,7 +34,8 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        const bool press = event->type() == QEvent::KeyPress;
+        if ((!press && event->type() != QEvent::KeyRelease) || !watched->isWidgetType())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
         const auto *key = static_cast<const QKeyEvent *>(event);
@@ -39,10 +43,19 @@ protected:
             auto *button = qobject_cast<QPushButton *>(widget);
             if (!button || !button->hasFocus() || !button->isEnabled())
                 return false;
-            if (!key->isAutoRepeat())
-                button->click();
+            // The button is pressed by the key's release, once however long
+            // the key is held. A button that closed its window on the
+            // press would leave the release to the window below, and on
+            // Windows a release that reaches no window of the program
+            // leaves Qt taking the next press for a repeat.
+            if (press)
+                pressed = button;
+            else if (!key->isAutoRepeat() && pressed == button)
+                std::exchange(pressed, nullptr)->click();
             return true;
         }
+        if (!press)
+            return false;
         if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
             auto *menuBar = widget->window()->findChild<QMenuBar *>();
             if (!menuBar || menuBar->actions().isEmpty() || !menuBar->isVisible())
@@ -52,6 +65,9 @@ protected:
         }
         return isUnboundAltCharacter(key);
     }
+
+private:
+    QPointer<QPushButton> pressed; // by Enter, until its release
 };
 
 } // namespace

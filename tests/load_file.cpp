@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Reads the file at PATH as Load does, in a process of its own, and prints
-// whether it was taken and how many bytes were read for it: for the tests
-// that measure what a Load costs.
+// whether it was taken, how many bytes were read for it and the most memory
+// that the process held: for the tests that measure what a Load costs.
 #include "platform/ansi_text_file.h"
 
 #include <QCoreApplication>
@@ -25,6 +25,20 @@ long long bytesRead(bool own)
     return -1;
 }
 
+// The most memory that this process has held, in bytes: its own, since it
+// started this program (a count of rusage keeps what the process that
+// spawned it held before).
+long long peakMemory()
+{
+    QFile status("/proc/self/status");
+    if (!status.open(QIODevice::ReadOnly))
+        return -1;
+    for (const QByteArray &line : status.readAll().split('\n'))
+        if (line.startsWith("VmHWM:"))
+            return line.mid(6).trimmed().split(' ').value(0).toLongLong() * 1024;
+    return -1;
+}
+
 } // namespace
 
 int main(int argc, char *argv[])
@@ -38,6 +52,6 @@ int main(int argc, char *argv[])
     const long long before = bytesRead(true);
     const bool taken = platform::readAnsiTextFile(path).has_value();
     const long long after = bytesRead(false);
-    std::printf("%s %lld\n", taken ? "taken" : "refused", after - before);
+    std::printf("%s %lld %lld\n", taken ? "taken" : "refused", after - before, peakMemory());
     return 0;
 }

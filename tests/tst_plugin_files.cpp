@@ -38,10 +38,7 @@
 #endif
 #ifdef Q_OS_UNIX
 #include <fcntl.h>
-#include <spawn.h>
-#include <sys/resource.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
 #endif
@@ -1186,41 +1183,24 @@ void tst_PluginFiles::loadCostsNoMoreThanTheLargestFile()
         QFile sparse(path = folder.filePath("largest.xml"));
         QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(platform::largestAnsiTextFile));
     }
-    const QByteArray program = QFile::encodeName(QCoreApplication::applicationDirPath() + "/load_file");
-    const QByteArray file = QFile::encodeName(path);
-    char *arguments[] = {const_cast<char *>(program.constData()), const_cast<char *>(file.constData()), nullptr};
-    int out[2];
-    QCOMPARE(pipe(out), 0);
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    pid_t child = 0;
-    const int spawned = posix_spawn(&child, program.constData(), &actions, nullptr, arguments, environ);
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    QCOMPARE(spawned, 0);
-    QByteArray said;
-    char chunk[256];
-    for (ssize_t got; (got = read(out[0], chunk, sizeof chunk)) > 0;)
-        said.append(chunk, got);
-    close(out[0]);
-    int status = 0;
-    struct rusage usage {};
-    QCOMPARE(wait4(child, &status, 0, &usage), child);
-    QVERIFY2(WIFEXITED(status) && WEXITSTATUS(status) == 0, said.constData());
+    QProcess load;
+    load.start(QCoreApplication::applicationDirPath() + "/load_file", {path});
+    QVERIFY(load.waitForFinished(120000));
+    const QByteArray said = load.readAllStandardOutput();
+    QVERIFY2(load.exitStatus() == QProcess::NormalExit && load.exitCode() == 0, said.constData());
 
     const QList<QByteArray> words = said.trimmed().split(' ');
-    QCOMPARE(words.size(), 2);
+    QCOMPARE(words.size(), 3);
     QCOMPARE(words[0], QByteArray(taken ? "taken" : "refused"));
     QVERIFY2(words[1].toLongLong() <= platform::largestAnsiTextFile + 1, said.constData());
     // The largest file, and no more than a quarter of it for the program
     // and what it reads into: a Load that grew one string as it read would
     // hold up to twice the largest file.
-    const qint64 peak = qint64(usage.ru_maxrss) * 1024;
-    QVERIFY2(peak <= platform::largestAnsiTextFile + platform::largestAnsiTextFile / 4,
+    const qint64 peak = words[2].toLongLong();
+    QVERIFY2(peak > 0 && peak <= platform::largestAnsiTextFile + platform::largestAnsiTextFile / 4,
              qPrintable(QString("peak %1 MiB").arg(peak >> 20)));
 #else
-    QSKIP("measured by the Linux system's counts of a process");
+    QSKIP("measured by the Linux system's counts of a process, in /proc");
 #endif
 }
 
@@ -1682,20 +1662,29 @@ void tst_PluginFiles::namesNotInUtf8AreTold()
     main->setPluginText("kept");
     main->setWindowTitle("Tagwright - kept.xml");
 
-    // The path as the dialog has it: each byte that is not UTF-8 a U+FFFD.
-    const QString typed = QFile::decodeName(place + '/' + fileName);
+    // The path as the dialog has it, from the folder it shows: each byte
+    // that is not UTF-8 a U+FFFD.
+    const QString typed = QFile::decodeName(folderName + '/' + fileName);
     MessageBoxes boxes;
     bool stayed = false;
     test::whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        auto *model = dialog->findChild<QFileSystemModel *>();
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        dialog->setDirectory(scratch.path());
+        (void)QTest::qWaitFor([&] { return loaded.count() > 0; }, 250);
         auto *nameBox = control<QLineEdit>(dialog, "fileNameEdit");
-        nameBox->setFocus();
-        nameBox->selectAll();
-        QTest::keyClick(nameBox, Qt::Key_Delete);
-        for (const QChar c : typed) // U+FFFD as a key that types it
-            if (c.unicode() < 0x80)
-                QTest::keyClick(nameBox, char(c.unicode()));
-            else
-                QTest::sendKeyEvent(QTest::Click, nameBox, Qt::Key_unknown, QString(c), Qt::NoModifier);
+        // Typed again should the listing rewrite the box meanwhile.
+        for (int tries = 0; tries < 20 && nameBox->text() != typed; ++tries) {
+            nameBox->setFocus();
+            nameBox->selectAll();
+            QTest::keyClick(nameBox, Qt::Key_Delete);
+            for (const QChar c : typed) // U+FFFD as a key that types it
+                if (c.unicode() < 0x80)
+                    QTest::keyClick(nameBox, char(c.unicode()));
+                else
+                    QTest::sendKeyEvent(QTest::Click, nameBox, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::qWait(tries * 10);
+        }
         QCOMPARE(nameBox->text(), typed);
         QTest::keyClick(nameBox, Qt::Key_Return);
         stayed = dialog->isVisible();

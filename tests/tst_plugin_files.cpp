@@ -1667,6 +1667,7 @@ void tst_PluginFiles::namesNotInUtf8AreTold()
     const QString typed = QFile::decodeName(folderName + '/' + fileName);
     MessageBoxes boxes;
     bool stayed = false;
+    QString shownInBox;
     test::whenShown<QFileDialog>([&](QFileDialog *dialog) {
         auto *model = dialog->findChild<QFileSystemModel *>();
         QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
@@ -1685,14 +1686,16 @@ void tst_PluginFiles::namesNotInUtf8AreTold()
                     QTest::sendKeyEvent(QTest::Click, nameBox, Qt::Key_unknown, QString(c), Qt::NoModifier);
             QTest::qWait(tries * 10);
         }
-        QCOMPARE(nameBox->text(), typed);
-        QTest::keyClick(nameBox, Qt::Key_Return);
+        shownInBox = nameBox->text();
+        if (shownInBox == typed)
+            QTest::keyClick(nameBox, Qt::Key_Return);
         stayed = dialog->isVisible();
         if (stayed)
             cancelDialog(dialog);
     });
     test::chooseMenuItem(main, "mnu", qPrintable(menuItem));
 
+    QCOMPARE(shownInBox, typed);
     QCOMPARE(stayed, !refused.isEmpty());
     if (refused.isEmpty()) { // loaded: a name that is UTF-8 is taken as it is
         QCOMPARE(boxes.texts, QStringList());

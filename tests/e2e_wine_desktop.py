@@ -139,7 +139,7 @@ def shown_again_comes_active(desktop, main, origin, editor):
     desktop.session.close(str(about))
 
 
-def enter_after_a_message(desktop, origin):
+def enter_after_a_message(desktop, main, origin):
     """Launch Calculator with no calculator, its message closed with Enter,
     then Enter on Launch Calculator, which has the focus again, with the
     calculator back: it starts at once."""
@@ -152,6 +152,7 @@ def enter_after_a_message(desktop, origin):
         wait_until(lambda: not shown_titled(desktop, "Tagwright"), 20, "Enter did not close the message")
     finally:
         os.rename(calculator + ".away", calculator)
+    wait_until(lambda: has_the_keys(desktop, main), 20, "the main window did not get the keys back")
     before = len(start_log(desktop))
     desktop.session.xdotool("key", "Return")
     wait_until(lambda: len(start_log(desktop)) == before + 1, 20,
@@ -163,7 +164,7 @@ def frames_by_openbox(program_folder):
     desktop = Desktop("1280x1024")
     try:
         main, origin = start(desktop, program_folder)
-        enter_after_a_message(desktop, origin)
+        enter_after_a_message(desktop, main, origin)
         desktop.minimise_and_see_it_back(main, "main window")
         editor = show_float(desktop, origin)
         shown_again_comes_active(desktop, main, origin, editor)

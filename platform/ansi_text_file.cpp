@@ -7,6 +7,8 @@
 #include <QFileInfo>
 
 #include <algorithm>
+#include <memory>
+#include <vector>
 
 namespace platform {
 namespace {
@@ -58,13 +60,36 @@ BoundedRead readFileBytes(const QString &path)
         done += std::size_t(read);
     }
     bytes.resize(done);
-    char more[1 << 16];
-    for (qint64 read; (read = file.read(more, sizeof more)) != 0;) {
+    // What follows is read in pieces, no more than one byte past the largest
+    // file, and joined once it is known to fit: a string that grew as it
+    // was read would hold its old and new copies at once, up to twice that.
+    constexpr std::size_t pieceSize = std::size_t(1) << 20;
+    const std::size_t bound = std::size_t(largestAnsiTextFile) + 1;
+    std::vector<std::unique_ptr<char[]>> pieces;
+    std::size_t inLastPiece = pieceSize;
+    std::size_t total = done;
+    while (total < bound) {
+        if (inLastPiece == pieceSize) {
+            pieces.push_back(std::make_unique_for_overwrite<char[]>(pieceSize));
+            inLastPiece = 0;
+        }
+        const qint64 read = file.read(pieces.back().get() + inLastPiece,
+                                      qint64(std::min(pieceSize - inLastPiece, bound - total)));
         if (read < 0)
             return {{}, file.errorString()};
-        bytes.append(more, std::size_t(read));
-        if (bytes.size() > std::size_t(largestAnsiTextFile))
-            return {{}, AnsiTextFile::tr("It is larger than 1 GiB.")};
+        if (read == 0)
+            break;
+        inLastPiece += std::size_t(read);
+        total += std::size_t(read);
+    }
+    if (total > std::size_t(largestAnsiTextFile))
+        return {{}, AnsiTextFile::tr("It is larger than 1 GiB.")};
+    if (total > done) {
+        bytes.reserve(total);
+        for (std::size_t i = 0; i < pieces.size(); ++i) {
+            bytes.append(pieces[i].get(), i + 1 < pieces.size() ? pieceSize : inLastPiece);
+            pieces[i].reset();
+        }
     }
     return {std::move(bytes), std::nullopt};
 }

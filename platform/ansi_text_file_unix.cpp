@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 #include <cstdlib>
 #include <functional>
 #include <string>
@@ -417,6 +418,27 @@ std::optional<QString> overwrite(int folder, const QByteArray &folderPath, const
     return failure;
 }
 
+// The name that a chain of symbolic links ends at, where no file is yet;
+// empty, with errno, where the chain cannot be followed.
+QByteArray lastLinked(QByteArray path)
+{
+    for (int hops = 0; hops < 40; ++hops) {
+        char to[PATH_MAX];
+        const ssize_t length = ::readlink(path.constData(), to, sizeof to);
+        if (length < 0)
+            return errno == ENOENT || errno == EINVAL ? path : QByteArray();
+        if (std::size_t(length) == sizeof to) {
+            errno = ENAMETOOLONG;
+            return {};
+        }
+        // A relative link is read from the folder that holds it.
+        const QByteArray next(to, length);
+        path = next.startsWith('/') ? next : path.left(path.lastIndexOf('/') + 1) + next;
+    }
+    errno = ELOOP;
+    return {};
+}
+
 } // namespace
 
 // An existing file is replaced by a new one, written and synced beside it,
@@ -433,17 +455,13 @@ std::optional<QString> saveSystemFile(const QString &path, std::string_view byte
     struct stat link {};
     if (::lstat(target.constData(), &link) == 0 && S_ISLNK(link.st_mode)) {
         char *const real = ::realpath(target.constData(), nullptr);
-        if (!real) {
-            // A link to no file yet: the new file is made through it.
-            if (errno != ENOENT)
-                return AnsiTextFile::tr("The link cannot be followed (%1).").arg(cause(errno));
-            const Descriptor made(::open(target.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666));
-            if (!made)
-                return AnsiTextFile::tr("The file cannot be made (%1).").arg(cause(errno));
-            return writeWhole(made.get(), bytes);
-        }
-        target = real;
+        // A link to no file yet: the new file is made where it points, as
+        // any new file is, and the link then names it.
+        const QByteArray followed = real ? QByteArray(real) : errno == ENOENT ? lastLinked(target) : QByteArray();
         std::free(real);
+        if (followed.isEmpty())
+            return AnsiTextFile::tr("The link cannot be followed (%1).").arg(cause(errno));
+        target = followed;
     }
 
     // The folder is held open and the file named within it, so that a path

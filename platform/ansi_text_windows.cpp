@@ -83,6 +83,55 @@ bool toWide(std::wstring &out, UINT codePage, std::string_view bytes)
     return MultiByteToWideChar(codePage, 0, bytes.data(), count, out.data(), units) == units;
 }
 
+// The bytes that start a character of two bytes in the code page; none in
+// a code page of single bytes or in UTF-8.
+struct LeadBytes {
+    bool of[256] = {};
+    bool any = false;
+
+    explicit LeadBytes(UINT codePage)
+    {
+        CPINFO info {};
+        if (codePage == CP_UTF8 || !GetCPInfo(codePage, &info) || info.MaxCharSize != 2)
+            return;
+        for (int range = 0; range + 1 < MAX_LEADBYTES && info.LeadByte[range]; range += 2)
+            for (int byte = info.LeadByte[range]; byte <= info.LeadByte[range + 1]; ++byte)
+                any = of[byte] = true;
+    }
+};
+
+// A lead byte followed by a byte below 0x40 (a line end, a digit) or by
+// nothing has no second byte: no code page's second bytes go below 0x40. The
+// system would take the byte after it into the pair, a CR among them, or
+// give a character that saves as two bytes; such a byte is read as U+FFFD,
+// as a byte that is not UTF-8 is on 65001, and the bytes around it as they
+// are.
+bool toWideKeepingLoneLeadBytes(std::wstring &out, UINT codePage, const LeadBytes &lead, std::string_view bytes)
+{
+    if (!lead.any)
+        return toWide(out, codePage, bytes);
+    out.clear();
+    std::wstring run;
+    std::size_t start = 0;
+    for (std::size_t at = 0; at < bytes.size(); ++at) {
+        if (!lead.of[static_cast<unsigned char>(bytes[at])])
+            continue;
+        if (at + 1 < bytes.size() && static_cast<unsigned char>(bytes[at + 1]) >= 0x40) {
+            ++at; // its second byte
+            continue;
+        }
+        if (!toWide(run, codePage, bytes.substr(start, at - start)))
+            return false;
+        out += run;
+        out += L'\uFFFD';
+        start = at + 1;
+    }
+    if (!toWide(run, codePage, bytes.substr(start)))
+        return false;
+    out += run;
+    return true;
+}
+
 } // namespace
 
 unsigned ansiCodePage()
@@ -95,12 +144,14 @@ unsigned ansiCodePage()
 std::optional<std::string> ansiToUtf8(std::string_view bytes)
 {
     const UINT codePage = GetACP();
+    static const LeadBytes lead(codePage);
     std::string out;
     out.reserve(bytes.size());
     std::wstring wide;
     for (std::size_t at = 0; at < bytes.size();) {
         const std::size_t end = pieceEnd(bytes, at);
-        if (!toWide(wide, codePage, bytes.substr(at, end - at)) || !appendNarrow(out, CP_UTF8, wide))
+        if (!toWideKeepingLoneLeadBytes(wide, codePage, lead, bytes.substr(at, end - at))
+            || !appendNarrow(out, CP_UTF8, wide))
             return std::nullopt;
         at = end;
     }

@@ -46,6 +46,20 @@ public:
     using QFileIconProvider::icon;
 };
 
+// A file's name as a message names it on a line of its own: cut in the
+// middle when long, so that a name with no space to wrap at leaves the
+// box its width and the reason below it in view. No character is cut in
+// two.
+QString nameInMessage(const QString &name)
+{
+    constexpr qsizetype kept = 30;
+    if (name.size() <= 2 * kept + 1)
+        return name;
+    const qsizetype head = name.at(kept - 1).isHighSurrogate() ? kept - 1 : kept;
+    const qsizetype tail = name.at(name.size() - kept).isLowSurrogate() ? kept - 1 : kept;
+    return name.left(head) + QChar(0x2026) + name.right(tail);
+}
+
 // Qt's own dialog, where the system has none: the name typed into its name
 // box is the file, character for character. Qt's dialog reads quotes there
 // as a list of names ("quo"te'.xml" would be te'.xml), says nothing of a
@@ -96,8 +110,11 @@ public:
             name->clear();
             return;
         }
-        if (const QString why = pathLengthRefusal(path); !why.isEmpty()) {
-            QMessageBox::warning(this, windowTitle(), file.fileName() + QStringLiteral("\n\n") + why);
+        QString why = pathNameRefusal(path);
+        if (why.isEmpty())
+            why = pathLengthRefusal(path);
+        if (!why.isEmpty()) {
+            QMessageBox::warning(this, windowTitle(), nameInMessage(file.fileName()) + QStringLiteral("\n\n") + why);
             return;
         }
         if (acceptMode() == AcceptSave && file.exists()

@@ -30,8 +30,10 @@ void giveHiddenOwner(QWidget *window);
 // windows are mapped anew; nothing elsewhere.
 void wineWatchClosing(QWidget *window);
 
-// Under Wine where Wine draws the frames, hides a shown window that is to
-// come forward, so that showing it again maps it anew; nothing elsewhere.
+// Under Wine, hides a shown window that is to come forward, so that showing
+// it again maps it anew: always where Wine draws the frames, and where the
+// window manager draws them, when it is not the active window; nothing
+// elsewhere.
 void wineMapAgain(QWidget *window);
 
 } // namespace platform

@@ -135,16 +135,22 @@ Qt::WindowFlags wineMinimiseHint()
 namespace {
 
 // Where Wine draws the frames itself, the button would be seen, and an
-// iconify stays unknown to the program. A shown window that is to come
-// forward is hidden first: showing it again maps its X window anew, which
-// brings it back from wherever the window manager put it.
+// iconify stays unknown to the program.
 bool wineHidesIconify() { return underWine() && !wineMinimiseHint(); }
 
 } // namespace
 
+// A shown window that is to come forward is hidden first: showing it again
+// maps its X window anew, which brings it back from wherever the window
+// manager put it where Wine draws the frames. Wherever the window manager
+// draws them, a window that Wine asks to activate once it is mapped is
+// raised but keeps no keyboard focus, while a window mapped anew gets it;
+// so one that is not the active window is mapped anew there too.
 void wineMapAgain(QWidget *window)
 {
-    if (wineHidesIconify() && window->isVisible() && !window->isMinimized())
+    if (!underWine() || !window->isVisible() || window->isMinimized())
+        return;
+    if (wineHidesIconify() || !window->isActiveWindow())
         window->hide();
 }
 

@@ -9,7 +9,10 @@ with a minimise button.
 - Where openbox draws the frames (Wine's default), a window that openbox
   iconifies comes straight back, restored and active: the main window and
   an editor. With the main window iconified and back, closing the editor
-  leaves the main window on screen, and closing it ends the program.
+  leaves the main window on screen, and closing it ends the program. An
+  editor or About, open behind the main window, comes in front with the
+  keyboard focus when its option or Help > About is chosen again. After a
+  message closed with Enter, the next Enter presses the focused button.
 - Where Wine draws the frames itself, openbox's iconify stays unknown to
   the program: the editor stays unmapped until its option in the main
   window shows it again, which brings it back in front, active; and an
@@ -27,15 +30,18 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import time
 import zipfile
 
 sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 from e2e_x11 import fail, in_frame, twips  # noqa: E402
-from e2e_x11_desktop import Desktop, wait_until  # noqa: E402
+from e2e_x11_desktop import Desktop, shown_titled, wait_until  # noqa: E402
 
 APP_DEFAULTS = "HKCU\\Software\\Wine\\AppDefaults\\tagwright.exe"
 MAIN_CLIENT = twips(7815, 7035)
 FLOAT_OPTION = in_frame(*twips(120, 720, 735, 255))
+TEXT_AREA = twips(120, 3120, 7575, 3735)
+LAUNCH_CALCULATOR = twips(120, 1680, 975, 495)
 
 
 def wine_setting(decorated):
@@ -64,8 +70,16 @@ def click(desktop, origin, left, top, width, height):
     desktop.session.xdotool("click", "1")
 
 
+def start_log(desktop):
+    """What the companion programs started so far wrote, a line each."""
+    path = os.path.join(desktop.work, "started.log")
+    return open(path, encoding="utf-8").read().splitlines() if os.path.exists(path) else []
+
+
 def start(desktop, program_folder):
-    env = dict(desktop.session.env, WINEDEBUG="-all")
+    log = subprocess.run(["winepath", "-w", os.path.join(desktop.work, "started.log")],
+                         capture_output=True, text=True, check=True).stdout.strip()
+    env = dict(desktop.session.env, WINEDEBUG="-all", TAGWRIGHT_START_LOG=log)
     desktop.program = subprocess.Popen(["wine", os.path.join(program_folder, "tagwright.exe")],
                                        env=env, cwd=desktop.work, stdout=subprocess.DEVNULL,
                                        stderr=subprocess.DEVNULL)
@@ -93,13 +107,67 @@ def close_all(desktop, windows):
         fail("tagwright.exe ended with exit code %d" % code)
 
 
+def has_the_keys(desktop, number):
+    return (desktop.active_window() == number
+            and int(desktop.session.xdotool("getwindowfocus").strip()) == number)
+
+
+def shown_again_comes_active(desktop, main, origin, editor):
+    """The editor and About, each open behind the main window, shown again
+    by the main window's option and menu."""
+    def help_about():
+        desktop.session.xdotool("mousemove", "--sync", str(origin[0] + 60), str(origin[1] - 10))
+        desktop.session.xdotool("click", "1")
+        time.sleep(0.5)
+        desktop.session.xdotool("key", "Down", "Return")
+
+    def back_to_main():
+        click(desktop, origin, *TEXT_AREA)
+        wait_until(lambda: has_the_keys(desktop, main), 20, "a click did not make the main window active")
+
+    back_to_main()
+    help_about()
+    about = int(desktop.session.find_window("Tagwright - About"))
+    wait_until(lambda: has_the_keys(desktop, about), 20, "About was not shown with the keys")
+    for number, show, what in ((editor, lambda: click(desktop, origin, *FLOAT_OPTION), "the float editor"),
+                               (about, help_about, "About")):
+        back_to_main()
+        desktop.session.xdotool("mousemove", "0", "0")  # so that the next click is a new one
+        show()
+        wait_until(lambda: has_the_keys(desktop, number), 20,
+                   "%s, shown again, did not come in front with the keys" % what)
+    desktop.session.close(str(about))
+
+
+def enter_after_a_message(desktop, main, origin):
+    """Launch Calculator with no calculator, its message closed with Enter,
+    then Enter on Launch Calculator, which has the focus again, with the
+    calculator back: it starts at once."""
+    calculator = os.path.join(os.environ["WINEPREFIX"], "drive_c", "windows", "system32", "calc.exe")
+    os.rename(calculator, calculator + ".away")
+    try:
+        click(desktop, origin, *LAUNCH_CALCULATOR)
+        wait_until(lambda: shown_titled(desktop, "Tagwright"), 20, "no message of the missing calculator")
+        desktop.session.xdotool("key", "Return")
+        wait_until(lambda: not shown_titled(desktop, "Tagwright"), 20, "Enter did not close the message")
+    finally:
+        os.rename(calculator + ".away", calculator)
+    wait_until(lambda: has_the_keys(desktop, main), 20, "the main window did not get the keys back")
+    before = len(start_log(desktop))
+    desktop.session.xdotool("key", "Return")
+    wait_until(lambda: len(start_log(desktop)) == before + 1, 20,
+               "the Enter after the message did not start the calculator")
+
+
 def frames_by_openbox(program_folder):
     wine_setting("Y")
     desktop = Desktop("1280x1024")
     try:
         main, origin = start(desktop, program_folder)
+        enter_after_a_message(desktop, main, origin)
         desktop.minimise_and_see_it_back(main, "main window")
         editor = show_float(desktop, origin)
+        shown_again_comes_active(desktop, main, origin, editor)
         desktop.minimise_and_see_it_back(editor, "float editor")
         desktop.minimise_and_see_it_back(main, "main window behind the editor")
         desktop.session.close(str(editor))

@@ -13,6 +13,7 @@ import shutil
 import subprocess
 import sys
 import tempfile
+import threading
 import time
 
 
@@ -204,6 +205,50 @@ def expected_plugin(fixtures):
     return "\r\n".join(lines[0:5] + lines[32:37] + lines[39:50]).encode("ascii")
 
 
+class ClipboardOwner:
+    """Holds the clipboard as another program would, offering its bytes as
+    UTF8_STRING, on a connection of its own, until stopped."""
+
+    def __init__(self, display_name, data):
+        from Xlib import X, display as xdisplay
+        self.display = xdisplay.Display(display_name)
+        self.window = self.display.screen().root.create_window(0, 0, 1, 1, 0, X.CopyFromParent)
+        self.clipboard = self.display.intern_atom("CLIPBOARD")
+        self.utf8 = self.display.intern_atom("UTF8_STRING")
+        self.targets = self.display.intern_atom("TARGETS")
+        self.data = data
+        self.window.set_selection_owner(self.clipboard, X.CurrentTime)
+        self.display.sync()
+        self.stopped = threading.Event()
+        self.thread = threading.Thread(target=self.serve, daemon=True)
+        self.thread.start()
+
+    def serve(self):
+        from Xlib import X, Xatom, protocol
+        while not self.stopped.is_set():
+            while self.display.pending_events():
+                request = self.display.next_event()
+                if request.type != X.SelectionRequest:
+                    continue
+                answered = request.property
+                if request.target == self.utf8:
+                    request.requestor.change_property(answered, self.utf8, 8, self.data)
+                elif request.target == self.targets:
+                    request.requestor.change_property(answered, Xatom.ATOM, 32, [self.targets, self.utf8])
+                else:
+                    answered = X.NONE
+                request.requestor.send_event(protocol.event.SelectionNotify(
+                    time=request.time, requestor=request.requestor, selection=request.selection,
+                    target=request.target, property=answered))
+                self.display.flush()
+            time.sleep(0.01)
+
+    def stop(self):
+        self.stopped.set()
+        self.thread.join()
+        self.display.close()
+
+
 def program_icon_sizes():
     # The renderings of the program's icon that it is built with.
     folder = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "data", "icons")
@@ -241,6 +286,14 @@ def main():
                      % (title, sorted(session.icon_sizes(window))))
         finish_plugin(session, main_origin, float_origin)
 
+        # Another program's text, pasted at the end by Ctrl+V, keeps the NUL
+        # that it ends with.
+        owner = ClipboardOwner(display, b"<!-- pasted -->\0")
+        session.click(main_origin, *twips(120, 3120, 7575, 3735))          # the text area
+        session.xdotool("key", "ctrl+End", "ctrl+v")
+        time.sleep(0.3)
+        owner.stop()
+
         # Menu > Save As: click the menu's title, then Down and Return.
         session.xdotool("mousemove", "--sync", str(x + 20), str(y + (main_origin[1] - y) // 2))
         session.xdotool("click", "1")
@@ -273,7 +326,7 @@ def main():
 
         with open(target, "rb") as f:
             saved = f.read()
-        expected = expected_plugin(fixtures)
+        expected = expected_plugin(fixtures) + b"<!-- pasted -->\0"
         if saved != expected:
             fail("saved file differs:\n%r\nexpected:\n%r" % (saved, expected))
         shutil.rmtree(work)

@@ -123,16 +123,6 @@ void chooseMenuItem(QMainWindow *window, const char *menuName, const char *actio
     QTest::mouseClick(menu, Qt::LeftButton, {}, menu->actionGeometry(action).center());
 }
 
-QString notification(const QWidget *window)
-{
-    for (QWidget *child : window->findChildren<QWidget *>(Qt::FindDirectChildrenOnly)) {
-        QAccessibleInterface *shown = QAccessible::queryAccessibleInterface(child);
-        if (child->isVisible() && shown && shown->role() == QAccessible::Notification)
-            return shown->text(QAccessible::Name);
-    }
-    return {};
-}
-
 
 QString frameFault(const QWidget *window)
 {

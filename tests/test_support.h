@@ -104,10 +104,6 @@ namespace test {
 // clicks one of its items, as the user does.
 void chooseMenuItem(QMainWindow *window, const char *menuName, const char *actionName);
 
-// What the window last showed assistive technology as a notification:
-// the name of its shown notification, if it has one.
-QString notification(const QWidget *window);
-
 } // namespace test
 
 namespace test {

@@ -11,6 +11,7 @@
 #include <QImage>
 #include <QLineEdit>
 #include <QMenu>
+#include <QMessageBox>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTest>
@@ -30,6 +31,9 @@ private slots:
     void enterPressesTheFocusedButtonAndThePressIsHeard();
     void arrowsMoveAmongTheOptionsWithoutOpening_data();
     void arrowsMoveAmongTheOptionsWithoutOpening();
+    void enterPressesOnItsRelease_data();
+    void enterPressesOnItsRelease();
+    void enterClosesAMessageOnItsRelease();
     void f10OpensTheMenu();
     void altWithAnUnboundKeyTypesNothing_data();
     void altWithAnUnboundKeyTypesNothing();
@@ -170,6 +174,60 @@ void tst_KeyboardAndSpeech::arrowsMoveAmongTheOptionsWithoutOpening()
         QVERIFY(test::openWindow(qPrintable(opened)));
         QVERIFY(control<QRadioButton>(main, qPrintable(focusAfter))->isChecked());
     }
+}
+
+void tst_KeyboardAndSpeech::enterPressesOnItsRelease_data()
+{
+    // Each event: 'p' a press, 'r' a release; capitals are marked repeats.
+    QTest::addColumn<QString>("events");
+    QTest::addColumn<int>("clicks");
+
+    QTest::newRow("a press alone") << "p" << 0;
+    QTest::newRow("a press and its release") << "pr" << 1;
+    QTest::newRow("held: repeats, one release") << "pRPRPRPr" << 1;
+    // On Windows, Qt takes a press for a repeat when the release of the one
+    // before reached no window of the program.
+    QTest::newRow("a press taken for a repeat") << "RPr" << 1;
+    QTest::newRow("a release with no press") << "r" << 0;
+}
+
+// Enter presses the focused button once for each press, when the key goes
+// up, however long it is held.
+void tst_KeyboardAndSpeech::enterPressesOnItsRelease()
+{
+    QFETCH(QString, events);
+    QFETCH(int, clicks);
+    auto *submit = control<QPushButton>(main, "cmdSUbmit");
+    int clicked = 0;
+    connect(submit, &QPushButton::clicked, this, [&clicked] { ++clicked; });
+    submit->setFocus();
+    for (const QChar event : events) {
+        QKeyEvent key(event.toLower() == u'p' ? QEvent::KeyPress : QEvent::KeyRelease, Qt::Key_Return,
+                      Qt::NoModifier, QStringLiteral("\r"), event.isUpper());
+        QApplication::sendEvent(submit, &key);
+    }
+    QCOMPARE(clicked, clicks);
+}
+
+// A message closed with Enter takes the key's release as well: none is left
+// for the window below, which takes the next press as a press.
+void tst_KeyboardAndSpeech::enterClosesAMessageOnItsRelease()
+{
+    bool openAfterPress = false;
+    bool closedByRelease = false;
+    test::whenShown<QMessageBox>([&](QMessageBox *box) {
+        QWidget *ok = box->focusWidget();
+        QVERIFY(ok);
+        QTest::keyPress(ok, Qt::Key_Return);
+        openAfterPress = box->isVisible();
+        QTest::keyRelease(ok, Qt::Key_Return);
+        closedByRelease = !box->isVisible();
+        if (box->isVisible())
+            box->reject();
+    });
+    QTest::mouseClick(control<QPushButton>(main, "Command3"), Qt::LeftButton); // Launch Hex: not there
+    QVERIFY(openAfterPress);
+    QVERIFY(closedByRelease);
 }
 
 void tst_KeyboardAndSpeech::f10OpensTheMenu()

@@ -147,8 +147,14 @@ public:
             }
             captions << box->windowTitle();
             texts << box->text();
-            if (auto *label = box->findChild<QLabel *>("qt_msgbox_label"))
+            if (auto *label = box->findChild<QLabel *>("qt_msgbox_label")) {
                 fonts << label->font();
+                // Every line of the text within the label, and the label
+                // within the box.
+                whole << (label->heightForWidth(label->width()) <= label->height()
+                          && label->minimumSizeHint().width() <= label->width()
+                          && box->rect().contains(QRect(label->mapTo(box, QPoint(0, 0)), label->size())));
+            }
             QTest::mouseClick(box->button(QMessageBox::Ok), Qt::LeftButton);
         });
         poll.start(10);
@@ -157,6 +163,7 @@ public:
     QStringList captions;
     QStringList texts;
     QList<QFont> fonts; // of the texts
+    QList<bool> whole; // each text shown whole
 
 private:
     QTimer poll;
@@ -252,6 +259,8 @@ private slots:
     void dialogOpensAtTheLastConfirmedFile();
     void saveKeepsWhatTheFileIs_data();
     void saveKeepsWhatTheFileIs();
+    void saveThroughALinkToNoFile_data();
+    void saveThroughALinkToNoFile();
     void longNamesAndPaths_data();
     void longNamesAndPaths();
     void failureNamesTheCause_data();
@@ -264,6 +273,8 @@ private slots:
     void unstoredCharactersAreNamed();
     void loadTakesOnlyFilesItCanHold_data();
     void loadTakesOnlyFilesItCanHold();
+    void loadCostsNoMoreThanTheLargestFile_data();
+    void loadCostsNoMoreThanTheLargestFile();
     void dialogListsByPatternWithoutCase_data();
     void dialogListsByPatternWithoutCase();
     void loadTellsWhatASaveWouldChange_data();
@@ -276,6 +287,8 @@ private slots:
     void typedNamesAreTakenAsTyped();
     void namesTooLongAreTold_data();
     void namesTooLongAreTold();
+    void namesNotInUtf8AreTold_data();
+    void namesNotInUtf8AreTold();
     void listingReadsNoFile();
 
 private:
@@ -724,6 +737,60 @@ void tst_PluginFiles::saveKeepsWhatTheFileIs()
 #endif
 }
 
+void tst_PluginFiles::saveThroughALinkToNoFile_data()
+{
+    QTest::addColumn<QStringList>("links"); // chosen first, each pointing to the next; "-" for the folder
+    QTest::addColumn<QString>("made");      // the file the save makes; empty: refused
+
+    QTest::newRow("relative, in the same folder") << QStringList{"chosen.xml", "plugin.xml"} << "plugin.xml";
+    QTest::newRow("absolute, into another folder") << QStringList{"chosen.xml", "-/sub/plugin.xml"}
+                                                   << "sub/plugin.xml";
+    QTest::newRow("a link to a link") << QStringList{"chosen.xml", "sub/../middle.xml", "plugin.xml"}
+                                      << "plugin.xml";
+    QTest::newRow("into a folder that does not exist") << QStringList{"chosen.xml", "missing/plugin.xml"}
+                                                       << QString();
+}
+
+// A link that names no file yet is saved through: the file it names is made,
+// and the link stays.
+void tst_PluginFiles::saveThroughALinkToNoFile()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QStringList, links);
+    QFETCH(QString, made);
+    QTemporaryDir place;
+    QVERIFY(QDir(place.path()).mkdir("sub"));
+    for (qsizetype i = 0; i + 1 < links.size(); ++i) {
+        QString to = links[i + 1];
+        to.replace("-/", place.path() + "/");
+        QVERIFY(QFile::link(to, place.filePath(links[i])));
+    }
+    const QStringList before = entries(place.path()) + entries(place.filePath("sub"));
+
+    main->setPluginText("<plugin>through</plugin>");
+    const QStringList messages = saveAs(place.filePath(links[0]));
+    if (made.isEmpty()) {
+        QCOMPARE(messages.size(), 1);
+        QVERIFY2(messages[0].contains("No such file or directory"), qPrintable(messages[0]));
+        QCOMPARE(entries(place.path()) + entries(place.filePath("sub")), before);
+        return;
+    }
+    QCOMPARE(messages, QStringList());
+    QCOMPARE(fileBytes(place.filePath(made)), QByteArray("<plugin>through</plugin>"));
+    QVERIFY(!QFileInfo(place.filePath(made)).isSymLink());
+    QVERIFY(QFileInfo(place.filePath(links[0])).isSymLink());
+    QCOMPARE(main->windowTitle(), "Tagwright - " + links[0]);
+    // Made as any new file is, with the mode that the umask leaves.
+    const mode_t mask = umask(0);
+    umask(mask);
+    struct stat info {};
+    QCOMPARE(stat(QFile::encodeName(place.filePath(made)).constData(), &info), 0);
+    QCOMPARE(info.st_mode & 07777, 0666 & ~mask);
+#else
+    QSKIP("symbolic links to no file are a Unix system's");
+#endif
+}
+
 void tst_PluginFiles::longNamesAndPaths_data()
 {
     QTest::addColumn<int>("nameLength");
@@ -1107,6 +1174,48 @@ void tst_PluginFiles::loadTakesOnlyFilesItCanHold()
     QCOMPARE(main->windowTitle(), QString("Tagwright - kept.xml"));
 }
 
+void tst_PluginFiles::loadCostsNoMoreThanTheLargestFile_data()
+{
+    QTest::addColumn<QString>("path"); // "sparse": a sparse file of the largest size
+    QTest::addColumn<bool>("taken");
+
+    QTest::newRow("the largest file, of the size it claims") << "sparse" << true;
+    QTest::newRow("a /proc file of size 0 that goes on for 256 GiB") << "/proc/self/pagemap" << false;
+}
+
+// What a Load reads and holds, measured in a process of its own: no more
+// than one byte past the largest file, and about that much memory, whatever
+// size the file claims.
+void tst_PluginFiles::loadCostsNoMoreThanTheLargestFile()
+{
+#ifdef Q_OS_LINUX
+    QFETCH(QString, path);
+    QFETCH(bool, taken);
+    if (path == "sparse") {
+        QFile sparse(path = folder.filePath("largest.xml"));
+        QVERIFY(sparse.open(QIODevice::WriteOnly) && sparse.resize(platform::largestAnsiTextFile));
+    }
+    QProcess load;
+    load.start(QCoreApplication::applicationDirPath() + "/load_file", {path});
+    QVERIFY(load.waitForFinished(120000));
+    const QByteArray said = load.readAllStandardOutput();
+    QVERIFY2(load.exitStatus() == QProcess::NormalExit && load.exitCode() == 0, said.constData());
+
+    const QList<QByteArray> words = said.trimmed().split(' ');
+    QCOMPARE(words.size(), 3);
+    QCOMPARE(words[0], QByteArray(taken ? "taken" : "refused"));
+    QVERIFY2(words[1].toLongLong() <= platform::largestAnsiTextFile + 1, said.constData());
+    // The largest file, and no more than a quarter of it for the program
+    // and what it reads into: a Load that grew one string as it read would
+    // hold up to twice the largest file.
+    const qint64 peak = words[2].toLongLong();
+    QVERIFY2(peak > 0 && peak <= platform::largestAnsiTextFile + platform::largestAnsiTextFile / 4,
+             qPrintable(QString("peak %1 MiB").arg(peak >> 20)));
+#else
+    QSKIP("measured by the Linux system's counts of a process, in /proc");
+#endif
+}
+
 void tst_PluginFiles::dialogListsByPatternWithoutCase_data()
 {
     QTest::addColumn<QString>("menuItem");
@@ -1156,8 +1265,9 @@ void tst_PluginFiles::loadTellsWhatASaveWouldChange_data()
     }
     case 932:
         QTest::newRow("Japanese") << QByteArray("\x93\xfa\x96\x7b\x83\x5c\r\n") << -1;
-        QTest::newRow("a lead byte at the end, written with a second byte") << QByteArray("<a>\x81") << 4;
-        QTest::newRow("a lead byte before a line end") << QByteArray("<a>\x81\r\n</a>") << 4;
+        QTest::newRow("a lead byte at the end") << QByteArray("<a>\x81") << 3;
+        QTest::newRow("a lead byte before a line end") << QByteArray("<a>\x81\r\n</a>") << 3;
+        QTest::newRow("a lead byte before a lone LF") << QByteArray("ab\x81\ncd") << 2;
         QTest::newRow("a character with two codes, written with the other") << QByteArray("x\xed\x40") << 1;
         QTest::newRow("after the first piece") << ascii + "\xed\x40" << ascii.size();
         break;
@@ -1199,6 +1309,11 @@ void tst_PluginFiles::loadTellsWhatASaveWouldChange()
     // What the message says: the same bytes up to there, others from there.
     QCOMPARE(saved.left(offset), file.left(offset));
     QVERIFY(saved.mid(offset, 1) != file.mid(offset, 1));
+    // No line end is taken into a character, nor changed.
+    const auto lineEnds = [](QByteArray bytes) {
+        return bytes.removeIf([](char c) { return c != '\r' && c != '\n'; });
+    };
+    QCOMPARE(lineEnds(saved), lineEnds(file));
 }
 
 #ifdef Q_OS_WIN
@@ -1645,7 +1760,12 @@ void tst_PluginFiles::namesTooLongAreTold()
     QCOMPARE(stayed, told);
     if (told) {
         QCOMPARE(boxes.texts.size(), 1);
-        QVERIFY2(boxes.texts[0].contains("too long") && boxes.texts[0].contains(name), qPrintable(boxes.texts[0]));
+        // The name, cut in its middle where it has no space to wrap at,
+        // and the reason, both in view.
+        QVERIFY2(boxes.texts[0].contains("too long") && boxes.texts[0].startsWith(name.left(20))
+                     && boxes.texts[0].contains(name.right(20) + '\n'),
+                 qPrintable(boxes.texts[0]));
+        QCOMPARE(boxes.whole, QList<bool>{true});
         QCOMPARE(boxes.captions, QStringList{menuItem == "mnuSave" ? "Save As" : "Open"});
         QCOMPARE(entries(place), before);
         QCOMPARE(text(), QByteArray("kept"));
@@ -1657,6 +1777,99 @@ void tst_PluginFiles::namesTooLongAreTold()
     }
 #else
     QSKIP("the limits of a Unix file system");
+#endif
+}
+
+void tst_PluginFiles::namesNotInUtf8AreTold_data()
+{
+    QTest::addColumn<QString>("menuItem");
+    QTest::addColumn<QByteArray>("folderName"); // made in the test's folder, as bytes
+    QTest::addColumn<QByteArray>("fileName");   // made in that folder, as bytes
+    QTest::addColumn<QString>("refused");       // the part the message names; empty: taken
+
+    QTest::newRow("Load, in a folder named in Latin-1")
+        << "mnuLoad" << QByteArray("caf\xe9") << QByteArray("fog.xml") << QString("caf\uFFFD");
+    QTest::newRow("Save As, in a folder named in Latin-1")
+        << "mnuSave" << QByteArray("caf\xe9") << QByteArray("fog.xml") << QString("caf\uFFFD");
+    QTest::newRow("Save As, over a file named in Latin-1")
+        << "mnuSave" << QByteArray("plugins") << QByteArray("caf\xe9.xml") << QString("caf\uFFFD.xml");
+    QTest::newRow("Load, a file whose name holds U+FFFD itself")
+        << "mnuLoad" << QByteArray("plugins") << QByteArray("caf\xef\xbf\xbd.xml") << QString();
+}
+
+// A folder or file whose name on the disk is not UTF-8, which the dialog
+// can only show with U+FFFD, is refused with the reason, rather than Load
+// doing nothing and Save As writing to another name.
+void tst_PluginFiles::namesNotInUtf8AreTold()
+{
+#ifdef Q_OS_UNIX
+    QFETCH(QString, menuItem);
+    QFETCH(QByteArray, folderName);
+    QFETCH(QByteArray, fileName);
+    QFETCH(QString, refused);
+    // Qt cannot remove what it cannot name: rm does, whatever the row's end.
+    QTemporaryDir scratch;
+    scratch.setAutoRemove(false);
+    const auto removed = qScopeGuard([&] { QProcess::execute("rm", {"-rf", scratch.path()}); });
+    const QByteArray place = QFile::encodeName(QFileInfo(scratch.path()).absoluteFilePath()) + '/' + folderName;
+    QCOMPARE(mkdir(place.constData(), 0755), 0);
+    const int fd = open((place + '/' + fileName).constData(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
+    QVERIFY(fd >= 0);
+    QCOMPARE(write(fd, "<plugin>on disk</plugin>", 24), ssize_t(24));
+    close(fd);
+    const QStringList before = entries(scratch.path()) + entries(QFile::decodeName(place));
+    main->setPluginText("kept");
+    main->setWindowTitle("Tagwright - kept.xml");
+
+    // The path as the dialog has it, from the folder it shows: each byte
+    // that is not UTF-8 a U+FFFD.
+    const QString typed = QFile::decodeName(folderName + '/' + fileName);
+    MessageBoxes boxes;
+    bool stayed = false;
+    QString shownInBox;
+    test::whenShown<QFileDialog>([&](QFileDialog *dialog) {
+        auto *model = dialog->findChild<QFileSystemModel *>();
+        QSignalSpy loaded(model, &QFileSystemModel::directoryLoaded);
+        dialog->setDirectory(scratch.path());
+        (void)QTest::qWaitFor([&] { return loaded.count() > 0; }, 250);
+        auto *nameBox = control<QLineEdit>(dialog, "fileNameEdit");
+        // Typed again should the listing rewrite the box meanwhile.
+        for (int tries = 0; tries < 20 && nameBox->text() != typed; ++tries) {
+            nameBox->setFocus();
+            nameBox->selectAll();
+            QTest::keyClick(nameBox, Qt::Key_Delete);
+            for (const QChar c : typed) // U+FFFD as a key that types it
+                if (c.unicode() < 0x80)
+                    QTest::keyClick(nameBox, char(c.unicode()));
+                else
+                    QTest::sendKeyEvent(QTest::Click, nameBox, Qt::Key_unknown, QString(c), Qt::NoModifier);
+            QTest::qWait(tries * 10);
+        }
+        shownInBox = nameBox->text();
+        if (shownInBox == typed)
+            QTest::keyClick(nameBox, Qt::Key_Return);
+        stayed = dialog->isVisible();
+        if (stayed)
+            cancelDialog(dialog);
+    });
+    test::chooseMenuItem(main, "mnu", qPrintable(menuItem));
+
+    QCOMPARE(shownInBox, typed);
+    QCOMPARE(stayed, !refused.isEmpty());
+    if (refused.isEmpty()) { // loaded: a name that is UTF-8 is taken as it is
+        QCOMPARE(boxes.texts, QStringList());
+        QCOMPARE(text(), QByteArray("<plugin>on disk</plugin>"));
+        return;
+    }
+    QCOMPARE(boxes.texts.size(), 1);
+    QVERIFY2(boxes.texts[0].contains(refused + " cannot be used") && boxes.texts[0].contains("not UTF-8"),
+             qPrintable(boxes.texts[0]));
+    QCOMPARE(boxes.whole, QList<bool>{true});
+    QCOMPARE(entries(scratch.path()) + entries(QFile::decodeName(place)), before);
+    QCOMPARE(text(), QByteArray("kept"));
+    QCOMPARE(main->windowTitle(), QString("Tagwright - kept.xml"));
+#else
+    QSKIP("names as bytes are a Unix system's");
 #endif
 }
 

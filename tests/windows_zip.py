@@ -3,13 +3,17 @@
 """What the Windows zip holds besides working programs: every program and
 DLL stripped of its symbols; for each of them, the licence texts and
 copyright notices that it needs, in the licences folder; a README.txt that
-names every licence file and every place where a companion program goes;
-text files with Windows' line ends.
+names every licence file and every place where a companion program goes,
+and no menu item that the main window lacks; text files with Windows' line
+ends.
 
 Usage: windows_zip.py ZIP
 """
+import os
+import re
 import struct
 import sys
+import xml.etree.ElementTree as ElementTree
 import zipfile
 
 FOLDER = "tagwright-windows-x64/"
@@ -48,6 +52,28 @@ def symbol_count(image):
     return struct.unpack_from("<I", image, pe + 16)[0]
 
 
+def menu_items():
+    """The main window's menus, each title with the texts of its items."""
+    form = ElementTree.parse(os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "ui", "main",
+                                          "main_window.ui")).getroot()
+    texts = {action.get("name"): action.findtext("property[@name='text']/string")
+             for action in form.iter("action")}
+    return {menu.findtext("property[@name='title']/string"):
+            [texts[item.get("name")] for item in menu.findall("addaction")]
+            for menu in form.iter("widget") if menu.get("class") == "QMenu"}
+
+
+def wrong_menu_paths(text):
+    """Each "MENU > ITEM" of the text that names no item of the main window."""
+    menus = menu_items()
+    wrong = []
+    for match in re.finditer(r"(\w+) > ", " ".join(text.split())):
+        after = match.string[match.end():]
+        if not any(after.startswith(item) for item in menus.get(match.group(1), [])):
+            wrong.append(match.group(0) + " ".join(after.split()[:2]))
+    return wrong
+
+
 def main():
     errors = []
     with zipfile.ZipFile(sys.argv[1]) as archive:
@@ -79,6 +105,8 @@ def main():
     for name in files:
         if name.startswith("licences/") and name[len("licences/"):].encode() not in readme:
             errors.append("README.txt does not name %s" % name)
+    errors += ["README.txt names %r, which the program lacks" % path
+               for path in wrong_menu_paths(readme.decode("cp1252"))]
     for path in COMPANIONS:
         if path.encode() not in readme:
             errors.append("README.txt does not say where %s goes" % path)

@@ -11,6 +11,8 @@ set -eu
 # Building and running (tools/run.sh):
 #   build:  cmake, ninja-build, g++, qt6-base-dev (with the platform plugins,
 #           qt6-qpa-plugins, the program runs on), libqscintilla2-qt6-dev, libgl-dev,
+#           libxcb1-dev and pkg-config (another program's clipboard text, NUL
+#           characters and all),
 #           qt6-l10n-tools (lrelease: the English plural forms; lupdate: the
 #           translations test, tests/check_translations.sh)
 #   fonts the windows are drawn with:  fonts-liberation, fonts-liberation2
@@ -43,8 +45,8 @@ set -eu
 #   tools/bench.sh: linux-perf (perf, for --profile); with --peers geany (geany) and
 #           featherpad (featherpad), the peers it is measured against
 #   tools/render-icons.sh: librsvg2-bin (rsvg-convert)
-packages="cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgl-dev qt6-l10n-tools
-          fonts-liberation fonts-liberation2 fonts-droid-fallback fonts-symbola"
+packages="cmake ninja-build g++ qt6-base-dev libqscintilla2-qt6-dev libgl-dev libxcb1-dev pkg-config
+          qt6-l10n-tools fonts-liberation fonts-liberation2 fonts-droid-fallback fonts-symbola"
 if [ "${1:-}" = "--tests" ]; then
     shift
     packages="$packages xvfb xdotool python3-xlib openbox tint2 imagemagick

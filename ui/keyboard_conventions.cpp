@@ -4,11 +4,13 @@
 #include <QApplication>
 #include <QKeyEvent>
 #include <QMenuBar>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QWidget>
 
 #include <algorithm>
+#include <utility>
 
 namespace ui {
 namespace {
@@ -80,21 +82,31 @@ public:
 protected:
     bool eventFilter(QObject *watched, QEvent *event) override
     {
-        if (event->type() != QEvent::KeyPress || !watched->isWidgetType())
+        const bool press = event->type() == QEvent::KeyPress;
+        if ((!press && event->type() != QEvent::KeyRelease) || !watched->isWidgetType())
             return false;
         auto *widget = static_cast<QWidget *>(watched);
         const auto *key = static_cast<const QKeyEvent *>(event);
         if (auto *option = qobject_cast<QRadioButton *>(widget); option && option->hasFocus() && isArrow(key))
-            return moveWithinGroup(option, key);
+            return press ? moveWithinGroup(option, key) : true;
         if (isEnter(key)) {
             auto *button = qobject_cast<QAbstractButton *>(widget);
             if (!button || !(qobject_cast<QPushButton *>(button) || qobject_cast<QRadioButton *>(button))
                 || !button->hasFocus() || !button->isEnabled())
                 return false;
-            if (!key->isAutoRepeat())
-                button->click();
+            // The button is pressed by the key's release, once however long
+            // the key is held. A button that closed its window on the
+            // press would leave the release to the window below, and on
+            // Windows a release that reaches no window of the program
+            // leaves Qt taking the next press for a repeat.
+            if (press)
+                pressed = button;
+            else if (!key->isAutoRepeat() && pressed == button)
+                std::exchange(pressed, nullptr)->click();
             return true;
         }
+        if (!press)
+            return false;
         if (key->key() == Qt::Key_F10 && key->modifiers() == Qt::NoModifier) {
             auto *menuBar = widget->window()->findChild<QMenuBar *>();
             if (!menuBar || menuBar->actions().isEmpty() || !menuBar->isVisible())
@@ -104,6 +116,9 @@ protected:
         }
         return isUnboundAltCharacter(key);
     }
+
+private:
+    QPointer<QAbstractButton> pressed; // by Enter, until its release
 };
 
 } // namespace

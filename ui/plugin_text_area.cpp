@@ -1,6 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/plugin_text_area.h"
 
+#include "platform/clipboard_text.h"
+
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
 
@@ -160,9 +162,8 @@ void PluginTextArea::keyPressEvent(QKeyEvent *event)
 
 // Scintilla's own paste stops at the first NUL, so a text holding one is put
 // in here, its line ends made CR LF; false leaves the paste to Scintilla.
-bool PluginTextArea::pasteWithNul(QClipboard::Mode mode)
+bool PluginTextArea::pasteWithNul(const QString &pasted)
 {
-    const QString pasted = QApplication::clipboard()->text(mode);
     if (!pasted.contains(QChar(0)) || isReadOnly())
         return false;
     QByteArray bytes = pasted.toUtf8();
@@ -208,7 +209,7 @@ void PluginTextArea::cut()
 
 void PluginTextArea::paste()
 {
-    if (!pasteWithNul(QClipboard::Clipboard))
+    if (!pasteWithNul(platform::clipboardText(false)))
         QsciScintilla::paste();
 }
 
@@ -249,13 +250,15 @@ void PluginTextArea::passMouseEvent(QMouseEvent *event, Handler handler)
 
 void PluginTextArea::mousePressEvent(QMouseEvent *event)
 {
-    if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()
-        && QApplication::clipboard()->text(QClipboard::Selection).contains(QChar(0))) {
+    const QString selection = event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()
+        ? platform::clipboardText(true)
+        : QString();
+    if (selection.contains(QChar(0))) {
         const QPoint at = event->position().toPoint();
         const long position = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(at.x()),
                                             static_cast<long>(at.y()));
         SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(position));
-        pasteWithNul(QClipboard::Selection);
+        pasteWithNul(selection);
         event->accept();
         return;
     }

@@ -61,7 +61,7 @@ private:
     QPoint withinReach(QPoint at) const;
     template <class Handler>
     void passMouseEvent(QMouseEvent *event, Handler handler);
-    bool pasteWithNul(QClipboard::Mode mode);
+    bool pasteWithNul(const QString &pasted);
     bool copyWithNul();
 };
 

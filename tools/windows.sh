@@ -1,8 +1,9 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, cross-builds Tagwright and its tests for 64-bit
-# Windows, writes build-windows/tagwright-windows-x64.zip (the program with
-# every DLL and plugin it needs), then runs the Windows tests under Wine in a
+# Windows with the QScintilla of packaging/windows/qscintilla-ascii.patch
+# (tools/windows-qscintilla.sh), writes build-windows/tagwright-windows-x64.zip
+# (the program with every DLL and plugin it needs), then runs the Windows tests under Wine in a
 # fresh Wine prefix made for this run in a temporary folder. Prints how long
 # each step took.
 set -euo pipefail
@@ -24,9 +25,14 @@ step "toolchain"
 toolchain=$(tools/windows-toolchain.sh)
 done_step
 
+step "QScintilla"
+qscintilla=$(tools/windows-qscintilla.sh "$toolchain")
+done_step
+
 step "configure"
 "$toolchain/bin/qt-cmake" -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQSCINTILLA_INCLUDE_DIR="$qscintilla/include" \
+    -DQSCINTILLA_LIBRARY="$qscintilla/lib/libqscintilla2_qt6.a" -UQSCINTILLA_DLL >/dev/null
 done_step
 
 step "build"

@@ -84,6 +84,7 @@ class Screen:
     """XTest input and DAMAGE on the root window, on one connection."""
 
     def __init__(self, name):
+        self.display_name = name
         self.connection = xdisplay.Display(name)
         self.root = self.connection.screen().root
         # The extension answers only a client that has said which version it speaks.
@@ -129,7 +130,7 @@ class Screen:
             if settled and last is not None and now - max(ends) >= QUIET:
                 return max(ends) - start
             if settled and last is None and not need_damage and now - start >= QUIET:
-                return 0.0
+                return max(ends) - start
             if now - start > TIMEOUT:
                 raise RuntimeError("the screen did not settle within %.0f s (last drawn %s%s)"
                                    % (TIMEOUT, "never" if last is None else "%.1f s in" % (last - start),
@@ -534,10 +535,41 @@ def write_plugins(work, sizes):
         f.write(b"x\r\n" * ((10 << 20) // 3))
 
 
-def measure_files(program, screen, work, repetitions, fill_probe):
+class FilesFloor:
+    """The files floor probe, shown on the same X server and driven through
+    its standard input; each command is timed as the program's are, to the
+    last repaint after the probe has answered."""
+
+    def __init__(self, binary, display):
+        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
+        env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+        self.process = subprocess.Popen([binary], env=env, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True)
+        self.window = int(Session(display).find_window("files floor"))
+
+    def command(self, screen, line):
+        answered = []
+
+        def done():
+            if not answered and select.select([self.process.stdout], [], [], 0)[0]:
+                answered.append(self.process.stdout.readline())
+            return bool(answered)
+        screen.settle()
+        start = time.monotonic()
+        self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+        return screen.wait_still(start, need_damage=False, done=done)
+
+    def stop(self):
+        self.process.kill()
+        self.process.wait()
+
+
+def measure_files(program, screen, work, repetitions, floor_probe):
     """Load and Save As of 10 MB through the real dialogs, alternating two
     files, against reading and writing the same bytes plainly, and against
-    that plus a bare QsciScintilla taking the text."""
+    the files floor: a bare QsciScintilla in a program of its own that reads,
+    decodes, fills and paints, then encodes and writes the same files."""
     commands, loads, saves = [], [], []
     target = os.path.join(work, "saved.xml")
     for i in range(repetitions):
@@ -557,42 +589,126 @@ def measure_files(program, screen, work, repetitions, fill_probe):
     print("%-34s %10.2f" % ("save as 10MB (of load+save as)", median_ms(saves)))
     plain_ms = plain_read_write_ms(os.path.join(work, "a10mb.xml"),
                                    os.path.join(work, "plain.xml"), repetitions)
-    fill_ms = float(subprocess.run(
-        [fill_probe, os.path.join(work, "a10mb.xml"), str(repetitions)], check=True,
-        capture_output=True, text=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen")).stdout)
+    floor = FilesFloor(floor_probe, screen.display_name)
+    ours_window, screen.ping_window = screen.ping_window, floor.window
+    try:
+        floor_commands, floor_loads = [], []
+        for i in range(repetitions):
+            floor.command(screen, "clear")
+            load = floor.command(screen, "load " + os.path.join(work, "ab"[i % 2] + "10mb.xml"))
+            floor_commands.append(load + floor.command(screen, "save " + target))
+            floor_loads.append(load)
+    finally:
+        screen.ping_window = ours_window
+        floor.stop()
+    floor_ms = median_ms(floor_commands)
+    print("%-34s %10.2f" % ("files floor load 10MB", median_ms(floor_loads)))
     print("%-34s %10.2f" % ("load+save as 10MB", files_ms))
     print("%-34s %10.2f" % ("plain read+write 10MB", plain_ms))
-    print("%-34s %10.2f" % ("bare QsciScintilla fill 10MB", fill_ms))
-    return files_ms / plain_ms, files_ms / (plain_ms + fill_ms)
+    print("%-34s %10.2f" % ("files floor load+save 10MB", floor_ms))
+    return files_ms / plain_ms, files_ms / floor_ms
 
 
-def measure_single_line(program, screen, work):
-    """The slowest action on a 10 MB single line. An action after which the
-    screen never settles counts as frozen for the whole wait."""
+# The steps on a 10 MB text of one line, in the order they are taken: the
+# first four on the long line alone, then End Plugin puts short lines after
+# it, and Ctrl+End and clicks move between them and the long line (a click
+# first, as each button press takes the focus). A key, the label printed.
+SINGLE_LINE_STEPS = (
+    ("open", "open"),
+    ("click", "click on the long line"),
+    ("ctrl_end", "ctrl+end, to the long line's end"),
+    ("key", "key at the long line's end"),
+    ("end_plugin", "end plugin, short lines after it"),
+    ("click_after_end_plugin", "click on the long line after end plugin"),
+    ("ctrl_end_after_end_plugin", "ctrl+end, to the last short line"),
+    ("click_from_short_line", "click on the long line from the last short line"),
+    ("save_as", "save as"),
+)
+# After these the caret rests in the long line, and the program's CPU time
+# is measured while the user does nothing.
+IDLE_AFTER = ("key", "click_from_short_line")
+IDLE_SECONDS = 5.0
+
+
+def cpu_seconds(pid):
+    """The CPU time that a process and all its descendants have used."""
+    children, times = {}, {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        children.setdefault(int(fields[1]), []).append(int(entry))
+        times[int(entry)] = int(fields[11]) + int(fields[12])
+    total, todo = 0, [pid]
+    while todo:
+        current = todo.pop()
+        total += times.get(current, 0)
+        todo += children.get(current, [])
+    return total / os.sysconf("SC_CLK_TCK")
+
+
+def idle_cpu_pct(screen, pid):
+    screen.settle()
+    before = cpu_seconds(pid)
+    time.sleep(IDLE_SECONDS)
+    return (cpu_seconds(pid) - before) / IDLE_SECONDS * 100.0
+
+
+def measure_single_line(name, screen, actions, pid):
+    """Each step of SINGLE_LINE_STEPS that actions (a key to a callable
+    giving seconds) has, in ms, and the most idle CPU in % with the caret in
+    the long line. A step after which the screen never settles counts as
+    frozen for the whole wait, and ends the row."""
+    figures, idle = {}, []
+    for key, label in SINGLE_LINE_STEPS:
+        if key not in actions:
+            continue
+        try:
+            figures[key] = actions[key]() * 1000.0
+        except RuntimeError as error:
+            print("%s single line 10MB %s: %s" % (name, label, error), flush=True)
+            figures[key] = TIMEOUT * 1000.0
+            break
+        print("%-34s %10.2f" % (("%s single line 10MB %s" % (name, label)).strip(), figures[key]),
+              flush=True)
+        if key in IDLE_AFTER:
+            idle.append(idle_cpu_pct(screen, pid))
+            print("%-34s %10.2f" % (("%s single line idle CPU %% after %s" % (name, label)).strip(),
+                                    idle[-1]),
+                  flush=True)
+    return figures, max(idle) if idle else float("nan")
+
+
+def program_single_line_actions(program, screen, work):
+    """The single-line steps in Tagwright, on its own controls."""
     target = os.path.join(work, "saved.xml")
     if os.path.exists(target):
         os.remove(target)
-    single = {}
-    steps = [
-        ("load", lambda: program.file_command(screen, "Open", 2, "line10mb.xml")),
-        ("end plugin", lambda: screen.wait_still(screen.click(*program.main_point("cmdEnd")))),
-        ("click", lambda: screen.wait_still(
-            screen.click(*program.main_point("txtWordProc", dx=60, dy=10)))),
-        ("ctrl+end", lambda: screen.wait_still(screen.key("End", modifier="Control_L"))),
-        ("key at end", lambda: screen.wait_still(screen.key("x"))),
-        ("save as", lambda: program.file_command(screen, "Save As", 1, "saved.xml",
-                                                 done=lambda: os.path.exists(target))),
-    ]
-    for key, step in steps:
-        try:
-            single[key] = step()
-        except RuntimeError as error:
-            print("single line 10MB %s: %s" % (key, error), flush=True)
-            single[key] = TIMEOUT
-            break
-    for key, value in single.items():
-        print("%-34s %10.2f" % ("single line 10MB " + key, value * 1000.0))
-    return max(single.values()) * 1000.0
+    long_line = lambda: program.main_point("txtWordProc", dx=60, dy=10)
+    return {
+        "open": lambda: program.file_command(screen, "Open", 2, "line10mb.xml"),
+        "ctrl_end": lambda: screen.wait_still(screen.key("End", modifier="Control_L")),
+        "key": lambda: screen.wait_still(screen.key("x")),
+        "click": lambda: screen.wait_still(screen.click(*long_line())),
+        "end_plugin": lambda: screen.wait_still(screen.click(*program.main_point("cmdEnd"))),
+        "ctrl_end_after_end_plugin": lambda: screen.wait_still(
+            screen.key("End", modifier="Control_L")),
+        "click_after_end_plugin": lambda: screen.wait_still(screen.click(*long_line())),
+        "click_from_short_line": lambda: screen.wait_still(screen.click(*long_line())),
+        "save_as": lambda: program.file_command(screen, "Save As", 1, "saved.xml",
+                                                done=lambda: os.path.exists(target)),
+    }
+
+
+def single_line_summary(prefix, figures, idle):
+    summary = {"%s_%s_ms" % (prefix, key): "%.0f" % value for key, value in figures.items()}
+    summary["%s_max_ms" % prefix] = "%.0f" % max(figures.values())
+    summary["%s_idle_cpu_pct" % prefix] = "%.2f" % idle
+    return summary
 
 
 def main():
@@ -634,7 +750,7 @@ def main():
         write_plugins(work, sizes)
         print("%-34s %10s" % ("action", "median ms"), flush=True)
 
-        results = lines = files_ratios = single_max = peak = added = startup = None
+        results = lines = files_ratios = single = peak = added = startup = None
         if parts & {"actions", "lines", "files", "memory", "single"}:
             program = Program(binary, display, work, options.accessible, options.profile)
             screen.ping_window = program.main_window
@@ -651,12 +767,14 @@ def main():
                 lines = measure_short_lines(program, screen, repetitions)
             if "files" in parts:
                 files_ratios = measure_files(program, screen, work, repetitions,
-                                             probe("scintilla_fill_probe"))
+                                             probe("files_floor_probe"))
                 if "memory" not in parts:
                     peak = program.peak_mb()
                     print("%-34s %10.1f" % ("peak MB, 10MB loaded", peak))
             if "single" in parts:
-                single_max = measure_single_line(program, screen, work)
+                single = measure_single_line(
+                    "", screen, program_single_line_actions(program, screen, work),
+                    program.process.pid)
             program.stop()
             program = None
             screen.ping_window = None
@@ -725,7 +843,7 @@ def main():
                 summary["lines_%s_10MB_ms" % key] = "%.3f" % value
         if files_ratios is not None:
             plain_ratio, floor_ratio = files_ratios
-            print("goal %-28s %s: %.2fx a bare QsciScintilla fill + plain read+write (<= 1.3)"
+            print("goal %-28s %s: %.2fx the files floor program's load+save (<= 1.3)"
                   % ("load+save as 10MB", met(floor_ratio <= 1.3), floor_ratio))
             print("     %-28s %.2fx plain read+write alone" % ("", plain_ratio))
             summary["files_ratio"] = "%.2f" % plain_ratio
@@ -744,10 +862,14 @@ def main():
                 print("goal %-28s %s: %.1f MB added, %.2fx the text (<= 3)"
                       % ("peak memory " + label, met(ratio <= 3.0), mb, ratio))
                 summary["peak_added_%s_ratio" % label] = "%.2f" % ratio
-        if single_max is not None:
-            print("goal %-28s %s: slowest action %.0f ms (<= 1000)"
-                  % ("10MB single line", met(single_max <= 1000.0), single_max))
-            summary["single_line_max_ms"] = "%.0f" % single_max
+        if single is not None:
+            figures, idle = single
+            slowest = max(figures.values())
+            print("goal %-28s %s: slowest step %.0f ms (<= 1000)"
+                  % ("10MB single line", met(slowest <= 1000.0), slowest))
+            print("goal %-28s %s: %.2f %% (< 1)"
+                  % ("single line idle CPU", met(idle < 1.0), idle))
+            summary.update(single_line_summary("single_line", figures, idle))
         if peak is not None:
             summary["peak_MB_10MB"] = "%.1f" % peak
         if peers:

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/plugin_text_area.h"
 
-#include "ui/long_line_caret.h"
 #include "platform/large_pages.h"
+#include "ui/long_lines.h"
 
 #include <QAccessible>
 #include <QApplication>
@@ -59,11 +59,7 @@ PluginTextArea::PluginTextArea(QWidget *parent)
     setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     SendScintilla(SCI_SETSCROLLWIDTH, 1);
     SendScintilla(SCI_SETSCROLLWIDTHTRACKING, true);
-    // A layout for each line on the screen: with the default, one slot that
-    // all lines share, a very long line is laid out again whenever the
-    // caret blinks or another line is painted.
-    SendScintilla(SCI_SETLAYOUTCACHE, SC_CACHE_PAGE);
-    keepCaretStillOnLongLines(this);
+    keepLongLinesLaidOut(this);
     // Told before each change, so that the held text follows the user's
     // edits. QScintilla's own report of each insertion and deletion counts
     // the characters from the start of the document, a pass over the whole

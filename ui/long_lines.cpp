@@ -1,0 +1,46 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#include "ui/long_lines.h"
+
+#include <Qsci/qsciscintillabase.h>
+
+#include <QApplication>
+
+namespace ui {
+
+namespace {
+
+void setIfChanged(QsciScintillaBase *area, unsigned int get, unsigned int set, long value)
+{
+    if (area->SendScintilla(get) != value)
+        area->SendScintilla(set, value);
+}
+
+} // namespace
+
+void keepLongLinesLaidOut(QsciScintillaBase *area)
+{
+    // With the default cache one layout slot serves every line, and with a
+    // page's worth the caret's line always takes the first slot: either way
+    // a move of the caret to a short line throws the long line's layout
+    // away. Keeping every line's layout costs one slot per line of the
+    // text, which only a text of few lines can afford.
+    area->SendScintilla(QsciScintillaBase::SCI_SETLAYOUTCACHE, QsciScintillaBase::SC_CACHE_PAGE);
+    QObject::connect(area, &QsciScintillaBase::SCN_UPDATEUI, area, [area](int updated) {
+        if (updated & QsciScintillaBase::SC_UPDATE_CONTENT) {
+            const long lines = area->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
+            setIfChanged(area, QsciScintillaBase::SCI_GETLAYOUTCACHE, QsciScintillaBase::SCI_SETLAYOUTCACHE,
+                         lines <= layoutEveryLineCount ? QsciScintillaBase::SC_CACHE_DOCUMENT
+                                                       : QsciScintillaBase::SC_CACHE_PAGE);
+        }
+        if (!(updated & (QsciScintillaBase::SC_UPDATE_SELECTION | QsciScintillaBase::SC_UPDATE_CONTENT)))
+            return;
+        const long line = area->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
+                                              area->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
+        const auto length = static_cast<std::size_t>(area->SendScintilla(QsciScintillaBase::SCI_LINELENGTH, line));
+        // A period of 0 shows the caret without blinking.
+        setIfChanged(area, QsciScintillaBase::SCI_GETCARETPERIOD, QsciScintillaBase::SCI_SETCARETPERIOD,
+                     length >= stillCaretLineLength ? 0 : QApplication::cursorFlashTime() / 2);
+    });
+}
+
+} // namespace ui

@@ -1,0 +1,24 @@
+// SPDX-License-Identifier: GPL-3.0-or-later
+#pragma once
+
+#include <cstddef>
+
+class QsciScintillaBase;
+
+namespace ui {
+
+// A caret line at least this long is not blinked: each blink repaints the
+// line, and the text area measures it again from its start.
+constexpr std::size_t stillCaretLineLength = 64 * 1024;
+
+// A text of at most this many lines keeps the layout of every line it has
+// laid out; a longer one keeps those of the lines on the screen.
+constexpr long layoutEveryLineCount = 10000;
+
+// Keeps a very long line of area from being laid out again while nothing in
+// it changes: its layout stays when the caret moves to another line, and the
+// caret stays still and shown on it. On every other line the caret blinks at
+// the system's rate.
+void keepLongLinesLaidOut(QsciScintillaBase *area);
+
+} // namespace ui

@@ -90,8 +90,9 @@ class Screen:
         # The extension answers only a client that has said which version it speaks.
         self.connection.damage_query_version()
         self.damage = self.root.damage_create(damage.DamageReportRawRectangles)
-        # Qt answers a ping by sending it to the root window.
-        self.root.change_attributes(event_mask=X.StructureNotifyMask)
+        # Qt answers a ping by sending it to the root window for structure
+        # notifications, Wine for substructure ones.
+        self.root.change_attributes(event_mask=X.StructureNotifyMask | X.SubstructureNotifyMask)
         self.wm_protocols = self.connection.intern_atom("WM_PROTOCOLS")
         self.net_wm_ping = self.connection.intern_atom("_NET_WM_PING")
         self.ping_window = None
@@ -230,9 +231,12 @@ class Program:
         self.float_submit = (x + left + width // 2, y + top + height // 2)
         screen.settle()
 
-    def menu_command(self, screen, downs):
+    def menu_point(self):
         x, y = self.main_geometry[0], self.main_geometry[1]
-        screen.click(x + 20, y + (self.main_origin[1] - y) // 2)
+        return x + 20, y + (self.main_origin[1] - y) // 2
+
+    def menu_command(self, screen, downs):
+        screen.click(*self.menu_point())
         screen.settle()
         for _ in range(downs):
             screen.key("Down")
@@ -244,16 +248,22 @@ class Program:
         """Menu > Save As (downs 1) or Load (downs 2) through the real dialog;
         the seconds from the dialog's Return to the last repaint."""
         self.menu_command(screen, downs)
-        dialog = self.session.find_window(title)
+        dialog = self.file_dialog(title)
         dx, dy, dw, dh = self.session.geometry(dialog)
         screen.move(dx + dw // 2, dy + dh // 2)
-        screen.key("a", modifier="Control_L")
-        screen.type(name)
+        self.type_name(screen, name)
         screen.settle()
         start = screen.key("Return")
         elapsed = screen.wait_still(start, done=done)
         screen.close_stray_popup()
         return elapsed
+
+    def file_dialog(self, title):
+        return self.session.find_window(title)
+
+    def type_name(self, screen, name):
+        screen.key("a", modifier="Control_L")
+        screen.type(name)
 
     def status_mb(self, key):
         if self.profiled:
@@ -275,6 +285,63 @@ class Program:
             # perf writes its record when told to end.
             self.process.send_signal(signal.SIGINT if self.profiled else signal.SIGKILL)
             self.process.wait()
+
+
+class WineProgram(Program):
+    """The Windows program under Wine, which draws the Windows frames
+    itself on an X server without a window manager, and its system file
+    dialogs."""
+
+    # A file dialog's caption under Debian's Wine, by the title the program
+    # asks for.
+    DIALOG_TITLES = {"Open": "Open", "Save As": "Save"}
+
+    def __init__(self, exe, display, work):
+        self.session = Session(display)
+        self.work = work
+        self.profiled = False
+        self.process = subprocess.Popen(["wine", exe], env=dict(self.session.env, WINEDEBUG="-all"),
+                                        cwd=work, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        main = self.session.find_window("Tagwright - Untitled")
+        self.main_window = int(main)
+        self.main_geometry = x, y, width, height = self.session.geometry(main)
+        # The same border left, right and bottom; the caption and the menu
+        # bar above the client area.
+        client_width, client_height = form_size("main/main_window.ui")
+        border = (width - client_width) // 2
+        self.main_origin = (x + border, y + height - border - client_height)
+
+    def menu_point(self):
+        return self.main_origin[0] + 20, self.main_origin[1] - 10
+
+    def file_dialog(self, title):
+        # The question whether to replace a file shares the caption; the
+        # dialog is the larger window.
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            for window in subprocess.run(
+                    ["xdotool", "search", "--onlyvisible", "--name",
+                     "^%s$" % self.DIALOG_TITLES[title]], env=self.session.env,
+                    capture_output=True, text=True).stdout.split():
+                try:
+                    if self.session.geometry(window)[2] > 300:
+                        return window
+                except SystemExit:
+                    pass
+            time.sleep(0.1)
+        raise RuntimeError("no %s dialog appeared" % title)
+
+    def type_name(self, screen, name):
+        # The dialog may hold the last name confirmed; Wine's edit box takes
+        # no Ctrl+A. It opens in a folder of its own: the name goes in whole.
+        screen.key("End")
+        screen.key("Home", modifier="Shift_L")
+        screen.key("BackSpace")
+        path = subprocess.run(["winepath", "-w", os.path.join(self.work, name)],
+                              env=self.session.env, capture_output=True, text=True,
+                              check=True).stdout.strip()
+        self.session.xdotool("type", "--delay", "20", path)
 
 
 def status_mb(pid, key):
@@ -704,6 +771,28 @@ def program_single_line_actions(program, screen, work):
     }
 
 
+def measure_wine_single_line(build, display, screen, work):
+    """The single-line steps in the Windows program of build, under Wine in
+    a prefix made for the run. Its idle CPU is the program's process alone,
+    not the Wine server's."""
+    os.environ["WINEPREFIX"] = os.path.join(work, "prefix")
+    env = dict(os.environ, DISPLAY=display, WINEDEBUG="-all")
+    for command in ("make", "start"):
+        subprocess.run([os.path.join(SOURCE, "tools", "wine-prefix.sh"), command], env=env,
+                       check=True)
+    program = WineProgram(os.path.join(build, "tagwright.exe"), display, work)
+    screen.ping_window = program.main_window
+    try:
+        screen.settle()
+        return measure_single_line("wine", screen,
+                                   program_single_line_actions(program, screen, work),
+                                   program.process.pid)
+    finally:
+        screen.ping_window = None
+        program.stop()
+        subprocess.run(["wineserver", "-k"], env=env)
+
+
 def single_line_summary(prefix, figures, idle):
     summary = {"%s_%s_ms" % (prefix, key): "%.0f" % value for key, value in figures.items()}
     summary["%s_max_ms" % prefix] = "%.0f" % max(figures.values())
@@ -723,6 +812,9 @@ def main():
                         help="record the program with perf into this file")
     parser.add_argument("--peers", action="store_true",
                         help="also measure geany and FeatherPad, and print the ratios")
+    parser.add_argument("--windows", metavar="WINDOWS_BUILD_DIR",
+                        help="also measure the single-line steps of the Windows program "
+                             "of this build folder under Wine")
     options = parser.parse_args()
     if options.accessible and not os.environ.get("TAGWRIGHT_BENCH_BUS"):
         # A session bus of our own for the accessibility bus to live on.
@@ -790,6 +882,11 @@ def main():
             print("%-34s %10.2f" % ("start-up to first paint", startup["ours"]))
             print("%-34s %10.2f" % ("window of the same widgets", startup["floor"]))
             print("%-34s %10.2f" % ("empty QMainWindow", startup["empty"]))
+
+        wine_single = None
+        if options.windows:
+            wine_single = measure_wine_single_line(os.path.abspath(options.windows), display,
+                                                   screen, work)
 
         peers = {}
         if options.peers:
@@ -870,6 +967,14 @@ def main():
             print("goal %-28s %s: %.2f %% (< 1)"
                   % ("single line idle CPU", met(idle < 1.0), idle))
             summary.update(single_line_summary("single_line", figures, idle))
+        if wine_single is not None:
+            figures, idle = wine_single
+            slowest = max(figures.values())
+            print("goal %-28s %s: slowest step %.0f ms (<= 1000)"
+                  % ("wine 10MB single line", met(slowest <= 1000.0), slowest))
+            print("goal %-28s %s: %.2f %% (< 1)"
+                  % ("wine single line idle CPU", met(idle < 1.0), idle))
+            summary.update(single_line_summary("wine_single_line", figures, idle))
         if peak is not None:
             summary["peak_MB_10MB"] = "%.1f" % peak
         if peers:

@@ -18,7 +18,10 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
 endforeach()
 
 get_filename_component(qscintilla_lib_dir "${QSCINTILLA_LIBRARY}" DIRECTORY)
-find_file(QSCINTILLA_DLL qscintilla2_qt6.dll HINTS "${qscintilla_lib_dir}/../bin" REQUIRED)
+# The DLL of the import library found, beside it: one found elsewhere (the
+# toolchain's own) may be another build of QScintilla.
+find_file(QSCINTILLA_DLL qscintilla2_qt6.dll PATHS "${qscintilla_lib_dir}/../bin" NO_DEFAULT_PATH
+          NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
 find_package(Qt6 REQUIRED COMPONENTS PrintSupport)
 set(TAGWRIGHT_RUNTIME_DLLS ${TAGWRIGHT_COMPILER_RUNTIME} ${QSCINTILLA_DLL}

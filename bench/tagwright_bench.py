@@ -253,10 +253,14 @@ class Program:
         screen.move(dx + dw // 2, dy + dh // 2)
         self.type_name(screen, name)
         screen.settle()
-        start = screen.key("Return")
+        start = self.dialog_closed(screen, dialog, screen.key("Return"))
         elapsed = screen.wait_still(start, done=done)
         screen.close_stray_popup()
         return elapsed
+
+    def dialog_closed(self, screen, dialog, confirmed):
+        """When the program's own work on a confirmed file dialog starts."""
+        return confirmed
 
     def file_dialog(self, title):
         return self.session.find_window(title)
@@ -300,6 +304,7 @@ class WineProgram(Program):
         self.session = Session(display)
         self.work = work
         self.profiled = False
+        self.dialog_closing = []
         self.process = subprocess.Popen(["wine", exe], env=dict(self.session.env, WINEDEBUG="-all"),
                                         cwd=work, stdout=subprocess.DEVNULL,
                                         stderr=subprocess.DEVNULL)
@@ -314,6 +319,19 @@ class WineProgram(Program):
 
     def menu_point(self):
         return self.main_origin[0] + 20, self.main_origin[1] - 10
+
+    def dialog_closed(self, screen, dialog, confirmed):
+        # Wine's dialog takes about 2 s to close after its Return, of any
+        # file, drawing nothing and with the program idle; the program gets
+        # the name once it has closed, and its work is timed from then.
+        window = screen.connection.create_resource_object("window", int(dialog))
+        while window.get_attributes().map_state == X.IsViewable:
+            if time.monotonic() - confirmed > TIMEOUT:
+                raise RuntimeError("the file dialog did not close")
+            time.sleep(0.002)
+        closed = time.monotonic()
+        self.dialog_closing.append(closed - confirmed)
+        return closed
 
     def file_dialog(self, title):
         # The question whether to replace a file shares the caption; the
@@ -784,18 +802,29 @@ def measure_wine_single_line(build, display, screen, work):
     screen.ping_window = program.main_window
     try:
         screen.settle()
-        return measure_single_line("wine", screen,
-                                   program_single_line_actions(program, screen, work),
-                                   program.process.pid)
+        row = measure_single_line("wine", screen,
+                                  program_single_line_actions(program, screen, work),
+                                  program.process.pid)
+        print("%-34s %10.2f" % ("wine file dialog closing, not counted",
+                                median_ms(program.dialog_closing)), flush=True)
+        return row
     finally:
         screen.ping_window = None
         program.stop()
         subprocess.run(["wineserver", "-k"], env=env)
 
 
-def single_line_summary(prefix, figures, idle):
+def single_line_report(name, figures, idle):
+    """Prints the single-line goals of one program; its summary keys."""
+    met = lambda ok: "met" if ok else "NOT met"
+    slowest = max(figures.values())
+    print("goal %-28s %s: slowest step %.0f ms (<= 1000)"
+          % (("%s 10MB single line" % name).strip(), met(slowest <= 1000.0), slowest))
+    print("goal %-28s %s: %.2f %% (< 1)"
+          % (("%s single line idle CPU" % name).strip(), met(idle < 1.0), idle))
+    prefix = "_".join(filter(None, (name, "single_line")))
     summary = {"%s_%s_ms" % (prefix, key): "%.0f" % value for key, value in figures.items()}
-    summary["%s_max_ms" % prefix] = "%.0f" % max(figures.values())
+    summary["%s_max_ms" % prefix] = "%.0f" % slowest
     summary["%s_idle_cpu_pct" % prefix] = "%.2f" % idle
     return summary
 
@@ -812,9 +841,10 @@ def main():
                         help="record the program with perf into this file")
     parser.add_argument("--peers", action="store_true",
                         help="also measure geany and FeatherPad, and print the ratios")
-    parser.add_argument("--windows", metavar="WINDOWS_BUILD_DIR",
+    parser.add_argument("--windows", metavar="WINDOWS_BUILD_DIR", nargs="?",
+                        const=os.path.join(SOURCE, "build-windows"),
                         help="also measure the single-line steps of the Windows program "
-                             "of this build folder under Wine")
+                             "of this build folder (build-windows) under Wine")
     options = parser.parse_args()
     if options.accessible and not os.environ.get("TAGWRIGHT_BENCH_BUS"):
         # A session bus of our own for the accessibility bus to live on.
@@ -959,22 +989,9 @@ def main():
                 print("goal %-28s %s: %.1f MB added, %.2fx the text (<= 3)"
                       % ("peak memory " + label, met(ratio <= 3.0), mb, ratio))
                 summary["peak_added_%s_ratio" % label] = "%.2f" % ratio
-        if single is not None:
-            figures, idle = single
-            slowest = max(figures.values())
-            print("goal %-28s %s: slowest step %.0f ms (<= 1000)"
-                  % ("10MB single line", met(slowest <= 1000.0), slowest))
-            print("goal %-28s %s: %.2f %% (< 1)"
-                  % ("single line idle CPU", met(idle < 1.0), idle))
-            summary.update(single_line_summary("single_line", figures, idle))
-        if wine_single is not None:
-            figures, idle = wine_single
-            slowest = max(figures.values())
-            print("goal %-28s %s: slowest step %.0f ms (<= 1000)"
-                  % ("wine 10MB single line", met(slowest <= 1000.0), slowest))
-            print("goal %-28s %s: %.2f %% (< 1)"
-                  % ("wine single line idle CPU", met(idle < 1.0), idle))
-            summary.update(single_line_summary("wine_single_line", figures, idle))
+        for name, row in (("", single), ("wine", wine_single)):
+            if row is not None:
+                summary.update(single_line_report(name, *row))
         if peak is not None:
             summary["peak_MB_10MB"] = "%.1f" % peak
         if peers:

@@ -3,9 +3,10 @@
 # Installs what is missing, cross-builds Tagwright and its tests for 64-bit
 # Windows with the QScintilla of packaging/windows/qscintilla-ascii.patch
 # (tools/windows-qscintilla.sh), writes build-windows/tagwright-windows-x64.zip
-# (the program with every DLL and plugin it needs), then runs the Windows tests under Wine in a
-# fresh Wine prefix made for this run in a temporary folder. Prints how long
-# each step took.
+# (the program with every DLL and plugin it needs), then runs the Windows
+# tests under Wine in a fresh Wine prefix made for this run in a temporary
+# folder. Prints how long each step took. With --build-only, stops once the
+# program is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -38,6 +39,9 @@ done_step
 step "build"
 cmake --build build-windows --parallel "$jobs"
 done_step
+
+# The bench measures the program of the build folder.
+[ "${1:-}" = --build-only ] && exit 0
 
 step "zip"
 cmake --build build-windows --target windows_zip

@@ -5,23 +5,32 @@
 Starts Xvfb and the built program on the xcb platform, drives its shown
 windows from outside with real clicks, keys and wheel notches (XTest), and
 times each action from the input to the last repaint it causes (X DAMAGE on
-the root window: the time of the last damage before the screen stays still).
-Every action runs on a 10 KB, a 10 MB and a 50 MB plugin and on a text of
-1-character lines, Load and Save As go through the real file dialogs with two
-different files alternating, and start-up is timed to the main window's first
-paint. The yardsticks are fair floors: start-up against a window holding the
-same kinds of widgets (and an empty QMainWindow, as a second line), Load and
-Save As against a bare QsciScintilla taking the same text plus a plain read,
-write and fsync. Peak memory is what a load adds, against the text's size.
-With --peers, geany and FeatherPad do the same text actions and start-up in
-the same run, printed as ratios. Prints medians, one line per goal saying
-whether it is met, and a key=value summary line.
+the root window: the time of the last damage before the screen stays still,
+once the program has answered a ping). Every action runs on a 10 KB, a 10 MB
+and a 50 MB plugin and on a text of 1-character lines, Load and Save As go
+through the real file dialogs with two different files alternating, and
+start-up is timed to the main window's first paint, many times, interleaved
+with its yardsticks. A 10 MB text of one line gets its own row: each step by
+what it does, on the long line itself, before and after End Plugin, and the
+program's idle CPU with the caret in that line. The yardsticks are fair
+floors: start-up against a window holding the same kinds of widgets (and an
+empty QMainWindow, as a second line), Load and Save As against a program of
+its own that reads, decodes, fills and paints a bare QsciScintilla and
+writes its text back, timed as Tagwright is (plus a plain read, write and
+fsync). Peak memory is what a load adds, against the text's size. With
+--peers, geany and FeatherPad do start-up, open, Save As and peak memory at
+10 and 50 MB, the text actions and the single-line steps in the same run,
+with the same ping and no window manager, printed as ratios. With
+--windows, the Windows program does the single-line steps under Wine.
+Prints medians, one line per goal saying whether it is met, and a key=value
+summary line.
 
 Usage: tagwright_bench.py BUILD_DIR [REPETITIONS] [--only PARTS] [--accessible]
-                          [--profile PERF_DATA] [--peers]
+                          [--profile PERF_DATA] [--peers] [--windows [WINDOWS_BUILD_DIR]]
 """
 import argparse
 import os
+import re
 import select
 import shutil
 import signal
@@ -41,6 +50,7 @@ sys.path.insert(0, os.path.join(SOURCE, "tests"))
 from e2e_x11 import Session, start_xvfb  # noqa: E402
 
 QUIET = 0.12     # the screen counts as still after this long without damage
+STARTUP_REPETITIONS = 41
 TIMEOUT = 30.0   # an action that paints nothing for this long has failed
 FRAME_MS = 16.0
 
@@ -208,6 +218,7 @@ class Program:
             env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         self.work = work
         self.profiled = bool(profile)
+        self.peaks = {}
         command = [binary]
         if profile:
             command = ["perf", "record", "-F", "2000", "-g", "-o", os.path.abspath(profile),
@@ -386,6 +397,8 @@ def measure_actions(program, screen, label, files, repetitions):
         loads.append(program.file_command(screen, "Open", 2, files[i % 2]))
         first_presses.append(screen.wait_still(screen.click(*program.float_submit)))
     figures["load"] = median_ms(loads)
+    # The first load of the size, which the median of the later ones hides.
+    figures["load_first"] = loads[0] * 1000.0
     figures["first_press_after_load"] = median_ms(first_presses)
 
     figures["press_start"] = median_ms(
@@ -496,8 +509,7 @@ def measure_memory(program, screen, sizes):
         added[label] = peak - before
         print("%-34s %10.1f" % ("peak MB, %s loaded" % label, peak))
         print("%-34s %10.1f" % ("peak MB added, %s loaded" % label, added[label]), flush=True)
-        if label == "10MB":
-            program.peak_10MB = peak
+        program.peaks[label] = peak
     return added
 
 
@@ -532,64 +544,201 @@ def startup_ms(command, display, screen, env=None):
 
 
 # The peers: Debian's geany and FeatherPad, each with a settings folder of its
-# own in the run's work folder, so that no earlier session changes what they do.
+# own in the run's work folder, so that no earlier session changes what they
+# do (geany's gives Save As the key FeatherPad has for it). A peer: its
+# command, its environment, the titles of its main window (a pattern) and of
+# its Open and Save As dialogs, and whether those take a whole path. GTK's
+# dialogs complete a typed path as it is typed, and the keys that follow then
+# land after the completion: geany is handed the file to open by a second
+# geany, through the socket in its settings folder, and timed from the moment
+# that one has ended; its Save As dialog, which starts in the open file's
+# folder, is given the name alone.
 PEERS = {
-    "geany": lambda work, path: (["geany", "--new-instance", "--no-session", "--no-plugins",
-                                  "--config", os.path.join(work, "geany")]
-                                 + ([path] if path else []), {}),
-    "featherpad": lambda work, path: (["featherpad"] + ([path] if path else []),
-                                      {"XDG_CONFIG_HOME": os.path.join(work, "featherpad")}),
+    "geany": {"command": lambda work: ["geany", "--no-session", "--no-plugins",
+                                       "--config", os.path.join(work, "geany")],
+              "env": lambda work: {}, "title": ".*Geany",
+              "open": None, "save": "Save File", "whole_paths": False},
+    "featherpad": {"command": lambda work: ["featherpad"],
+                   "env": lambda work: {"XDG_CONFIG_HOME": os.path.join(work, "featherpad")},
+                   "title": "(Untitled|/.*)", "open": "Open file...", "save": "Save as...",
+                   "whole_paths": True},
 }
 PEER_ACTIONS = ("click_end", "key_end", "ctrl_end", "ctrl_home", "page_down", "wheel_end",
                 "select_all_delete")
 
 
+def peer_folder(work):
+    """A folder for the files that the peers open and save, whose path GTK's
+    location box completes as it is typed without adding a character: its
+    name in /tmp starts with a character no other entry there starts with,
+    and each file's name with a letter of its own."""
+    taken = {entry[0] for entry in os.listdir("/tmp")}
+    first = next(c for c in "QWXYZJKVqwxyzjkv0123456789" if c not in taken)
+    folder = tempfile.mkdtemp(prefix=first, dir="/tmp")
+    for name, source in (("k.xml", "a10mb.xml"), ("m.xml", "a50mb.xml"), ("l.xml", "line10mb.xml")):
+        os.symlink(os.path.join(work, source), os.path.join(folder, name))
+    settings = os.path.join(work, "geany")
+    os.makedirs(settings, exist_ok=True)
+    with open(os.path.join(settings, "keybindings.conf"), "w") as bindings:
+        bindings.write("[Bindings]\nmenu_saveas=<Primary><Shift>s\n")
+    return folder
+
+
+class Peer:
+    """A peer running on the X server, answering the same ping as Tagwright,
+    its files opened and saved through its own dialogs."""
+
+    def __init__(self, name, screen, display, work):
+        self.spec = PEERS[name]
+        self.screen = screen
+        self.session = Session(display)
+        self.work = work
+        self.env = dict(os.environ, DISPLAY=display, **self.spec["env"](work))
+        self.env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+        self.process = subprocess.Popen(self.spec["command"](work), env=self.env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.window = self.session.find_window(self.spec["title"])
+        screen.ping_window = int(self.window)
+        screen.settle()
+
+    def geometry(self):
+        return self.session.geometry(self.window)
+
+    def file_command(self, keys, title, path, done):
+        """Opens the dialog with keys, types path; the seconds from Return
+        to the last repaint."""
+        self.session.xdotool("key", keys)
+        dialog = self.session.find_window(re.escape(title))
+        self.screen.settle()
+        self.session.xdotool("key", "ctrl+a")
+        self.session.xdotool("type", "--delay", "10", path)
+        self.screen.settle()
+        start = self.screen.key("Return")
+        elapsed = self.screen.wait_still(start, done=done)
+        if dialog in self.session.xdotool("search", "--onlyvisible", "--name", ".").split():
+            raise RuntimeError("the %s dialog did not take %s" % (title, path))
+        return elapsed
+
+    def title_names(self, path):
+        window = self.screen.connection.create_resource_object("window", int(self.window))
+        return lambda: os.path.basename(path) in (window.get_wm_name() or "")
+
+    def open(self, path):
+        if self.spec["open"]:
+            return self.file_command("ctrl+o", self.spec["open"], path, self.title_names(path))
+        self.screen.settle()
+        subprocess.run(self.spec["command"](self.work) + [path], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        start = time.monotonic()
+        return self.screen.wait_still(start, done=self.title_names(path))
+
+    def save_as(self, path):
+        """Save As into the folder of the open file, whose files' names each
+        start with a letter of their own."""
+        if os.path.exists(path):
+            os.remove(path)
+        typed = path if self.spec["whole_paths"] else os.path.basename(path)
+        # Saved once the title names the new file (FeatherPad writes its own
+        # line ends, so the size tells nothing).
+        titled = self.title_names(path)
+        return self.file_command("ctrl+shift+s", self.spec["save"], typed,
+                                 lambda: os.path.exists(path) and titled())
+
+    def peak_mb(self):
+        return status_mb(self.process.pid, "VmHWM:")
+
+    def stop(self):
+        self.screen.ping_window = None
+        self.process.kill()
+        self.process.wait()
+        self.screen.settle()
+
+
 def measure_peer(name, screen, display, work, repetitions):
-    """Start-up and the text actions of the table on 10 MB in a peer."""
+    """Start-up; open, Save As and peak memory at 10 and 50 MB; the text
+    actions of the table on 10 MB; and the single-line steps, in a peer."""
     make = PEERS[name]
-    command, extra = make(work, None)
-    env = dict(os.environ, DISPLAY=display, **extra)
+    env = dict(os.environ, DISPLAY=display, **make["env"](work))
     env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
-    figures = {"startup": median_ms([startup_ms(command, display, screen, env)
+    figures = {"startup": median_ms([startup_ms(make["command"](work), display, screen, env)
                                      for _ in range(repetitions)])}
-    command, extra = make(work, os.path.join(work, "a10mb.xml"))
-    process = subprocess.Popen(command, env=dict(env, **extra), stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
+    folder = peer_folder(work)
     try:
-        session = Session(display)
-        window = session.find_window(".*a10mb.xml.*")
-        x, y, width, height = session.geometry(window)
-        screen.settle()
-        area = lambda dy: (x + width * 6 // 10, y + height * 4 // 10 + dy)
-        time.sleep(1.0)
-        screen.settle()
-        figures["click_end"] = median_ms(
-            [screen.wait_still(screen.click(*area(-10 * (i % 3)))) for i in range(repetitions)])
-        screen.key("End", modifier="Control_L")
-        screen.settle()
-        figures["key_end"] = median_ms(
-            [screen.wait_still(screen.key("x")) for _ in range(repetitions)])
-        ctrl_end, ctrl_home, page_down = [], [], []
-        for _ in range(repetitions):
-            ctrl_home.append(screen.wait_still(screen.key("Home", modifier="Control_L")))
-            page_down.append(screen.wait_still(screen.key("Next")))
-            ctrl_end.append(screen.wait_still(screen.key("End", modifier="Control_L")))
-        figures.update(ctrl_end=median_ms(ctrl_end), ctrl_home=median_ms(ctrl_home),
-                       page_down=median_ms(page_down))
-        figures["wheel_end"] = median_ms(
-            [screen.wait_still(screen.click(*area(0), button=4 + i % 2)) for i in range(repetitions)])
-        screen.key("a", modifier="Control_L")
-        screen.settle()
-        figures["select_all_delete"] = screen.wait_still(screen.key("Delete")) * 1000.0
+        for label, file in (("10MB", "k.xml"), ("50MB", "m.xml")):
+            peer = Peer(name, screen, display, work)
+            try:
+                peer.opened = os.path.join(folder, file)
+                figures["open_" + label] = peer.open(peer.opened) * 1000.0
+                figures["peak_MB_" + label] = peer.peak_mb()
+                figures["save_as_" + label] = peer.save_as(os.path.join(folder, "s.xml")) * 1000.0
+                if label == "10MB":
+                    figures.update(peer_text_actions(peer, screen, repetitions))
+            finally:
+                peer.stop()
+        peer = Peer(name, screen, display, work)
+        try:
+            peer.opened = os.path.join(folder, "l.xml")
+            single, idle = measure_single_line(name, screen, peer_single_line_actions(
+                peer, screen, folder), peer.process.pid)
+            figures.update({"single_line_" + key: value for key, value in single.items()})
+            figures["single_line_idle_cpu_pct"] = idle
+        finally:
+            peer.stop()
     finally:
-        process.kill()
-        process.wait()
-        screen.settle()
+        shutil.rmtree(folder, ignore_errors=True)
     for key, value in figures.items():
-        print("%-34s %10.2f" % ("%s %s%s" % (name, key.replace("_", " "),
-                                             "" if key == "startup" else " 10MB"), value),
-                                flush=True)
+        print("%-34s %10.2f" % ("%s %s" % (name, key.replace("_", " ")), value), flush=True)
     return figures
+
+
+def peer_text_actions(peer, screen, repetitions):
+    """The text actions of the table on the 10 MB text a peer has open."""
+    figures = {}
+    x, y, width, height = peer.geometry()
+    area = lambda dy: (x + width * 6 // 10, y + height * 4 // 10 + dy)
+    figures["click_end"] = median_ms(
+        [screen.wait_still(screen.click(*area(-10 * (i % 3)))) for i in range(repetitions)])
+    screen.key("End", modifier="Control_L")
+    screen.settle()
+    figures["key_end"] = median_ms(
+        [screen.wait_still(screen.key("x")) for _ in range(repetitions)])
+    ctrl_end, ctrl_home, page_down = [], [], []
+    for _ in range(repetitions):
+        ctrl_home.append(screen.wait_still(screen.key("Home", modifier="Control_L")))
+        page_down.append(screen.wait_still(screen.key("Next")))
+        ctrl_end.append(screen.wait_still(screen.key("End", modifier="Control_L")))
+    figures.update(ctrl_end=median_ms(ctrl_end), ctrl_home=median_ms(ctrl_home),
+                   page_down=median_ms(page_down))
+    figures["wheel_end"] = median_ms(
+        [screen.wait_still(screen.click(*area(0), button=4 + i % 2)) for i in range(repetitions)])
+    screen.key("a", modifier="Control_L")
+    screen.settle()
+    figures["select_all_delete"] = screen.wait_still(screen.key("Delete")) * 1000.0
+    return figures
+
+
+def peer_single_line_actions(peer, screen, folder):
+    """The single-line steps in a peer. It has no End Plugin: Return and a
+    closing tag typed at the end of the long line put a short line after it."""
+    x, y, width, height = peer.geometry()
+    long_line = (x + width // 3, y + height // 5)
+
+    def end_plugin():
+        start = screen.key("Return")
+        screen.type("/")
+        return screen.wait_still(start)
+    return {
+        "open": lambda: peer.open(peer.opened),
+        "click": lambda: screen.wait_still(screen.click(*long_line)),
+        "ctrl_end": lambda: screen.wait_still(screen.key("End", modifier="Control_L")),
+        "key": lambda: screen.wait_still(screen.key("x")),
+        "end_plugin": end_plugin,
+        "click_after_end_plugin": lambda: screen.wait_still(screen.click(*long_line)),
+        "ctrl_end_after_end_plugin": lambda: screen.wait_still(
+            screen.key("End", modifier="Control_L")),
+        "click_from_short_line": lambda: screen.wait_still(screen.click(*long_line)),
+        "save_as": lambda: peer.save_as(os.path.join(folder, "s.xml")),
+    }
 
 
 # A listening assistive client, as a screen reader is: it follows the text
@@ -655,23 +804,29 @@ def measure_files(program, screen, work, repetitions, floor_probe):
     files, against reading and writing the same bytes plainly, and against
     the files floor: a bare QsciScintilla in a program of its own that reads,
     decodes, fills and paints, then encodes and writes the same files."""
-    commands, loads, saves = [], [], []
     target = os.path.join(work, "saved.xml")
-    for i in range(repetitions):
-        source = "ab"[i % 2] + "10mb.xml"
+
+    def load_and_save(source):
         if os.path.exists(target):
             os.remove(target)
         load = program.file_command(screen, "Open", 2, source)
         expected = os.path.getsize(os.path.join(work, source))
-        save = program.file_command(
+        return load, program.file_command(
             screen, "Save As", 1, "saved.xml",
             done=lambda: os.path.exists(target) and os.path.getsize(target) == expected)
+    commands, loads, saves = [], [], []
+    for i in range(repetitions):
+        load, save = load_and_save("ab"[i % 2] + "10mb.xml")
         commands.append(load + save)
         loads.append(load)
         saves.append(save)
     files_ms = median_ms(commands)
+    figures = {"save_as_10MB": median_ms(saves),
+               "save_as_50MB": median_ms([load_and_save("ab"[i % 2] + "50mb.xml")[1]
+                                          for i in range(max(3, repetitions // 3))])}
     print("%-34s %10.2f" % ("load 10MB (of load+save as)", median_ms(loads)))
-    print("%-34s %10.2f" % ("save as 10MB (of load+save as)", median_ms(saves)))
+    print("%-34s %10.2f" % ("save as 10MB (of load+save as)", figures["save_as_10MB"]))
+    print("%-34s %10.2f" % ("save as 50MB", figures["save_as_50MB"]))
     plain_ms = plain_read_write_ms(os.path.join(work, "a10mb.xml"),
                                    os.path.join(work, "plain.xml"), repetitions)
     floor = FilesFloor(floor_probe, screen.display_name)
@@ -691,7 +846,8 @@ def measure_files(program, screen, work, repetitions, floor_probe):
     print("%-34s %10.2f" % ("load+save as 10MB", files_ms))
     print("%-34s %10.2f" % ("plain read+write 10MB", plain_ms))
     print("%-34s %10.2f" % ("files floor load+save 10MB", floor_ms))
-    return files_ms / plain_ms, files_ms / floor_ms
+    figures.update(plain_ratio=files_ms / plain_ms, floor_ratio=files_ms / floor_ms)
+    return figures
 
 
 # The steps on a 10 MB text of one line, in the order they are taken: the
@@ -872,14 +1028,15 @@ def main():
         write_plugins(work, sizes)
         print("%-34s %10s" % ("action", "median ms"), flush=True)
 
-        results = lines = files_ratios = single = peak = added = startup = None
+        results = lines = files = single = peak = added = startup = None
+        peaks = {}
         if parts & {"actions", "lines", "files", "memory", "single"}:
             program = Program(binary, display, work, options.accessible, options.profile)
             screen.ping_window = program.main_window
             program.open_float_editor(screen)
             if "memory" in parts:
                 added = measure_memory(program, screen, ("10MB", "50MB"))
-                peak = program.peak_10MB
+                peak = program.peaks["10MB"]
             if "actions" in parts:
                 results = {label: measure_actions(
                     program, screen, label,
@@ -888,8 +1045,8 @@ def main():
             if "lines" in parts:
                 lines = measure_short_lines(program, screen, repetitions)
             if "files" in parts:
-                files_ratios = measure_files(program, screen, work, repetitions,
-                                             probe("files_floor_probe"))
+                files = measure_files(program, screen, work, repetitions,
+                                      probe("files_floor_probe"))
                 if "memory" not in parts:
                     peak = program.peak_mb()
                     print("%-34s %10.1f" % ("peak MB, 10MB loaded", peak))
@@ -897,21 +1054,27 @@ def main():
                 single = measure_single_line(
                     "", screen, program_single_line_actions(program, screen, work),
                     program.process.pid)
+            peaks = program.peaks
             program.stop()
             program = None
             screen.ping_window = None
 
         if "startup" in parts:
-            ours, floor, empty = [], [], []
-            for _ in range(repetitions):
-                ours.append(startup_ms([binary], display, screen))
-                floor.append(startup_ms([probe("floor_window_probe")], display, screen))
-                empty.append(startup_ms([probe("empty_window_probe")], display, screen))
-            startup = {"ours": median_ms(ours), "floor": median_ms(floor),
-                       "empty": median_ms(empty)}
-            print("%-34s %10.2f" % ("start-up to first paint", startup["ours"]))
-            print("%-34s %10.2f" % ("window of the same widgets", startup["floor"]))
-            print("%-34s %10.2f" % ("empty QMainWindow", startup["empty"]))
+            # Start-ups vary by a few ms from one to the next, about the gap
+            # between the program and its floor: many of them, interleaved,
+            # so that the median's verdict holds from run to run.
+            samples = {"ours": [], "floor": [], "empty": []}
+            commands = {"ours": [binary], "floor": [probe("floor_window_probe")],
+                        "empty": [probe("empty_window_probe")]}
+            for _ in range(max(STARTUP_REPETITIONS, repetitions)):
+                for key, command in commands.items():
+                    samples[key].append(startup_ms(command, display, screen))
+            startup = {key: median_ms(values) for key, values in samples.items()}
+            startup.update({key + "_min": min(values) * 1000.0 for key, values in samples.items()})
+            for key, label in (("ours", "start-up to first paint"),
+                               ("floor", "window of the same widgets"),
+                               ("empty", "empty QMainWindow")):
+                print("%-34s %10.2f   (min %.2f)" % (label, startup[key], startup[key + "_min"]))
 
         wine_single = None
         if options.windows:
@@ -968,8 +1131,8 @@ def main():
         if lines is not None:
             for key, value in lines.items():
                 summary["lines_%s_10MB_ms" % key] = "%.3f" % value
-        if files_ratios is not None:
-            plain_ratio, floor_ratio = files_ratios
+        if files is not None:
+            plain_ratio, floor_ratio = files["plain_ratio"], files["floor_ratio"]
             print("goal %-28s %s: %.2fx the files floor program's load+save (<= 1.3)"
                   % ("load+save as 10MB", met(floor_ratio <= 1.3), floor_ratio))
             print("     %-28s %.2fx plain read+write alone" % ("", plain_ratio))
@@ -977,8 +1140,10 @@ def main():
             summary["files_floor_ratio"] = "%.2f" % floor_ratio
         if startup is not None:
             ratio = startup["ours"] / startup["floor"]
-            print("goal %-28s %s: %.2fx a window of the same widgets (<= 1.15)"
-                  % ("start-up", met(ratio <= 1.15), ratio))
+            print("goal %-28s %s: %.2fx a window of the same widgets (<= 1.15), "
+                  "medians; %.2fx their minimums"
+                  % ("start-up", met(ratio <= 1.15), ratio,
+                     startup["ours_min"] / startup["floor_min"]))
             print("     %-28s %.2fx an empty QMainWindow"
                   % ("", startup["ours"] / startup["empty"]))
             summary["startup_ratio"] = "%.2f" % (startup["ours"] / startup["empty"])
@@ -996,15 +1161,34 @@ def main():
             summary["peak_MB_10MB"] = "%.1f" % peak
         if peers:
             print()
+            ours = dict((results or {}).get("10MB", {}))
+            if startup:
+                ours["startup"] = startup["ours"]
+            for label in ("10MB", "50MB"):
+                if results:
+                    ours["open_" + label] = results[label]["load"]
+                    ours["open_first_" + label] = results[label]["load_first"]
+                if files:
+                    ours["save_as_" + label] = files["save_as_" + label]
+                if label in peaks:
+                    ours["peak_MB_" + label] = peaks[label]
+            if single:
+                ours.update({"single_line_" + key: value for key, value in single[0].items()})
             for name, figures in peers.items():
+                # The peers' opens are each the first of their process.
+                for label in ("10MB", "50MB"):
+                    if "open_" + label in figures:
+                        figures["open_first_" + label] = figures["open_" + label]
                 for key, value in figures.items():
-                    ours = (startup or {}).get("ours") if key == "startup" else \
-                        (results or {}).get("10MB", {}).get(key)
-                    if ours is None:
+                    if key.endswith("_pct"):
+                        summary["%s_%s" % (name, key)] = "%.2f" % value
                         continue
-                    print("peer %-28s %.2fx %s (%.2f ms against %.2f)"
-                          % (key.replace("_", " "), ours / max(value, 0.001), name, ours, value))
-                    summary["%s_%s_ratio" % (name, key)] = "%.2f" % (ours / max(value, 0.001))
+                    if key not in ours:
+                        continue
+                    ratio = ours[key] / max(value, 0.001)
+                    print("peer %-28s %.2fx %s (%.2f against %.2f)"
+                          % (key.replace("_", " "), ratio, name, ours[key], value))
+                    summary["%s_%s_ratio" % (name, key)] = "%.2f" % ratio
         if options.accessible:
             summary["accessible"] = "1"
         print()

@@ -36,7 +36,9 @@ void keepLongLinesLaidOut(QsciScintillaBase *area)
             return;
         const long line = area->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,
                                               area->SendScintilla(QsciScintillaBase::SCI_GETCURRENTPOS));
-        const auto length = static_cast<std::size_t>(area->SendScintilla(QsciScintillaBase::SCI_LINELENGTH, line));
+        const auto length = static_cast<std::size_t>(
+            area->SendScintilla(QsciScintillaBase::SCI_GETLINEENDPOSITION, line)
+            - area->SendScintilla(QsciScintillaBase::SCI_POSITIONFROMLINE, line));
         // A period of 0 shows the caret without blinking.
         setIfChanged(area, QsciScintillaBase::SCI_GETCARETPERIOD, QsciScintillaBase::SCI_SETCARETPERIOD,
                      length >= stillCaretLineLength ? 0 : QApplication::cursorFlashTime() / 2);

@@ -7,8 +7,9 @@ class QsciScintillaBase;
 
 namespace ui {
 
-// A caret line at least this long is not blinked: each blink repaints the
-// line, and the text area measures it again from its start.
+// A caret line of at least this many bytes, its line end aside, is not
+// blinked: each blink repaints the line, and the text area measures it again
+// from its start.
 constexpr std::size_t stillCaretLineLength = 64 * 1024;
 
 // A text of at most this many lines keeps the layout of every line it has

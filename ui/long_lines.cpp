@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 #include "ui/long_lines.h"
 
-#include <Qsci/qsciscintillabase.h>
+#include <Qsci/qsciscintilla.h>
 
 #include <QApplication>
 
@@ -17,8 +17,14 @@ void setIfChanged(QsciScintillaBase *area, unsigned int get, unsigned int set, l
 
 } // namespace
 
-void keepLongLinesLaidOut(QsciScintillaBase *area)
+void keepLongLinesLaidOut(QsciScintilla *area)
 {
+    // QsciScintilla reports each caret move with the caret's column, which
+    // Scintilla counts character by character from the start of its line:
+    // on a 10 MB line a fifth of a second for every click and key. Nothing
+    // here listens to that report, nor matches braces, which is all the
+    // rest of its handler does.
+    QObject::disconnect(area, SIGNAL(SCN_UPDATEUI(int)), area, SLOT(handleUpdateUI(int)));
     // With the default cache one layout slot serves every line, and with a
     // page's worth the caret's line always takes the first slot: either way
     // a move of the caret to a short line throws the long line's layout

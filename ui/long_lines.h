@@ -3,7 +3,7 @@
 
 #include <cstddef>
 
-class QsciScintillaBase;
+class QsciScintilla;
 
 namespace ui {
 
@@ -19,7 +19,8 @@ constexpr long layoutEveryLineCount = 10000;
 // Keeps a very long line of area from being laid out again while nothing in
 // it changes: its layout stays when the caret moves to another line, and the
 // caret stays still and shown on it. On every other line the caret blinks at
-// the system's rate.
-void keepLongLinesLaidOut(QsciScintillaBase *area);
+// the system's rate. The area no longer emits cursorPositionChanged(), whose
+// column costs a pass over the caret's line for every move.
+void keepLongLinesLaidOut(QsciScintilla *area);
 
 } // namespace ui

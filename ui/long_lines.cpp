@@ -15,29 +15,43 @@ void setIfChanged(QsciScintillaBase *area, unsigned int get, unsigned int set, l
         area->SendScintilla(set, value);
 }
 
+void setLayoutCacheFor(QsciScintillaBase *area, long lines)
+{
+    setIfChanged(area, QsciScintillaBase::SCI_GETLAYOUTCACHE, QsciScintillaBase::SCI_SETLAYOUTCACHE,
+                 lines <= layoutEveryLineCount ? QsciScintillaBase::SC_CACHE_DOCUMENT
+                                               : QsciScintillaBase::SC_CACHE_PAGE);
+}
+
 } // namespace
 
 void keepLongLinesLaidOut(QsciScintilla *area)
 {
     // QsciScintilla reports each caret move with the caret's column, which
     // Scintilla counts character by character from the start of its line:
-    // on a 10 MB line a fifth of a second for every click and key. Nothing
-    // here listens to that report, nor matches braces, which is all the
-    // rest of its handler does.
+    // on a 10 MB line some 50 ms of every click and key there. Nothing here
+    // listens to that report, nor matches braces, which is all the rest of
+    // its handler does.
     QObject::disconnect(area, SIGNAL(SCN_UPDATEUI(int)), area, SLOT(handleUpdateUI(int)));
     // With the default cache one layout slot serves every line, and with a
     // page's worth the caret's line always takes the first slot: either way
     // a move of the caret to a short line throws the long line's layout
     // away. Keeping every line's layout costs one slot per line of the
-    // text, which only a text of few lines can afford.
-    area->SendScintilla(QsciScintillaBase::SCI_SETLAYOUTCACHE, QsciScintillaBase::SC_CACHE_PAGE);
+    // text, which only a text of few lines can afford; Scintilla starts it
+    // afresh whenever the text gains lines.
+    setLayoutCacheFor(area, area->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT));
+    // A change of the level drops every layout. A text filling an empty
+    // document may be laid out before the screen is painted, and each of its
+    // lines may be long: it starts with every line's layout kept, and a text
+    // of many lines then drops that at its first paint, which lays out only
+    // the lines on the screen again. (The area asks for the notifications
+    // before each insertion, which tell nothing of the inserted text.)
+    QObject::connect(area, &QsciScintillaBase::SCN_MODIFIED, area, [area](int, int type) {
+        if ((type & QsciScintillaBase::SC_MOD_BEFOREINSERT) && area->SendScintilla(QsciScintillaBase::SCI_GETLENGTH) == 0)
+            setLayoutCacheFor(area, 1);
+    });
     QObject::connect(area, &QsciScintillaBase::SCN_UPDATEUI, area, [area](int updated) {
-        if (updated & QsciScintillaBase::SC_UPDATE_CONTENT) {
-            const long lines = area->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT);
-            setIfChanged(area, QsciScintillaBase::SCI_GETLAYOUTCACHE, QsciScintillaBase::SCI_SETLAYOUTCACHE,
-                         lines <= layoutEveryLineCount ? QsciScintillaBase::SC_CACHE_DOCUMENT
-                                                       : QsciScintillaBase::SC_CACHE_PAGE);
-        }
+        if (updated & QsciScintillaBase::SC_UPDATE_CONTENT)
+            setLayoutCacheFor(area, area->SendScintilla(QsciScintillaBase::SCI_GETLINECOUNT));
         if (!(updated & (QsciScintillaBase::SC_UPDATE_SELECTION | QsciScintillaBase::SC_UPDATE_CONTENT)))
             return;
         const long line = area->SendScintilla(QsciScintillaBase::SCI_LINEFROMPOSITION,

@@ -5,24 +5,34 @@
 Starts Xvfb and the built program on the xcb platform, drives its shown
 windows from outside with real clicks, keys and wheel notches (XTest), and
 times each action from the input to the last repaint it causes (X DAMAGE on
-the root window: the time of the last damage before the screen stays still).
-Every action runs on a 10 KB, a 10 MB and a 50 MB plugin and on a text of
-1-character lines, Load and Save As go through the real file dialogs with two
-different files alternating, and start-up is timed to the main window's first
-paint. Find Offsets is timed by a probe of its own on 50 MB files, against a
-plain read of the same files, and its window offscreen. The yardsticks are fair floors: start-up against a window holding the
-same kinds of widgets (and an empty QMainWindow, as a second line), Load and
-Save As against a bare QsciScintilla taking the same text plus a plain read,
-write and fsync. Peak memory is what a load adds, against the text's size.
-With --peers, geany and FeatherPad do the same text actions and start-up in
-the same run, printed as ratios. Prints medians, one line per goal saying
-whether it is met, and a key=value summary line.
+the root window: the time of the last damage before the screen stays still,
+once the program has answered a ping). Every action runs on a 10 KB, a 10 MB
+and a 50 MB plugin and on a text of 1-character lines, Load and Save As go
+through the real file dialogs with two different files alternating, and
+start-up is timed to the main window's first paint, many times, interleaved
+with its yardsticks. A 10 MB text of one line gets its own row: each step by
+what it does, on the long line itself, before and after End Plugin, and the
+program's idle CPU with the caret in that line. The yardsticks are fair
+floors: start-up against a window holding the same kinds of widgets (and an
+empty QMainWindow, as a second line), Load and Save As against a program of
+its own that reads, decodes, fills and paints a bare QsciScintilla and
+writes its text back, timed as Tagwright is (plus a plain read, write and
+fsync). Peak memory is what a load adds, against the text's size. With
+--peers, geany and FeatherPad do start-up, open, Save As and peak memory at
+10 and 50 MB, the text actions and the single-line steps in the same run,
+with the same ping and no window manager, printed as ratios. With
+--windows, the Windows program does the single-line steps under Wine. Find
+Offsets is timed by a probe of its own on 50 MB files, against a plain read of
+the same files, and its window offscreen.
+Prints medians, one line per goal saying whether it is met, and a key=value
+summary line.
 
 Usage: tagwright_bench.py BUILD_DIR [REPETITIONS] [--only PARTS] [--accessible]
-                          [--profile PERF_DATA] [--peers]
+                          [--profile PERF_DATA] [--peers] [--windows [WINDOWS_BUILD_DIR]]
 """
 import argparse
 import os
+import re
 import select
 import shutil
 import signal
@@ -42,6 +52,7 @@ sys.path.insert(0, os.path.join(SOURCE, "tests"))
 from e2e_x11 import Session, start_xvfb  # noqa: E402
 
 QUIET = 0.12     # the screen counts as still after this long without damage
+STARTUP_REPETITIONS = 41
 TIMEOUT = 30.0   # an action that paints nothing for this long has failed
 FRAME_MS = 16.0
 
@@ -85,13 +96,15 @@ class Screen:
     """XTest input and DAMAGE on the root window, on one connection."""
 
     def __init__(self, name):
+        self.display_name = name
         self.connection = xdisplay.Display(name)
         self.root = self.connection.screen().root
         # The extension answers only a client that has said which version it speaks.
         self.connection.damage_query_version()
         self.damage = self.root.damage_create(damage.DamageReportRawRectangles)
-        # Qt answers a ping by sending it to the root window.
-        self.root.change_attributes(event_mask=X.StructureNotifyMask)
+        # Qt answers a ping by sending it to the root window for structure
+        # notifications, Wine for substructure ones.
+        self.root.change_attributes(event_mask=X.StructureNotifyMask | X.SubstructureNotifyMask)
         self.wm_protocols = self.connection.intern_atom("WM_PROTOCOLS")
         self.net_wm_ping = self.connection.intern_atom("_NET_WM_PING")
         self.ping_window = None
@@ -130,7 +143,7 @@ class Screen:
             if settled and last is not None and now - max(ends) >= QUIET:
                 return max(ends) - start
             if settled and last is None and not need_damage and now - start >= QUIET:
-                return 0.0
+                return max(ends) - start
             if now - start > TIMEOUT:
                 raise RuntimeError("the screen did not settle within %.0f s (last drawn %s%s)"
                                    % (TIMEOUT, "never" if last is None else "%.1f s in" % (last - start),
@@ -207,6 +220,7 @@ class Program:
             env["QT_LINUX_ACCESSIBILITY_ALWAYS_ON"] = "1"
         self.work = work
         self.profiled = bool(profile)
+        self.peaks = {}
         command = [binary]
         if profile:
             command = ["perf", "record", "-F", "2000", "-g", "-o", os.path.abspath(profile),
@@ -230,9 +244,12 @@ class Program:
         self.float_submit = (x + left + width // 2, y + top + height // 2)
         screen.settle()
 
-    def menu_command(self, screen, downs):
+    def menu_point(self):
         x, y = self.main_geometry[0], self.main_geometry[1]
-        screen.click(x + 20, y + (self.main_origin[1] - y) // 2)
+        return x + 20, y + (self.main_origin[1] - y) // 2
+
+    def menu_command(self, screen, downs):
+        screen.click(*self.menu_point())
         screen.settle()
         for _ in range(downs):
             screen.key("Down")
@@ -244,16 +261,26 @@ class Program:
         """Menu > Save As (downs 1) or Load (downs 2) through the real dialog;
         the seconds from the dialog's Return to the last repaint."""
         self.menu_command(screen, downs)
-        dialog = self.session.find_window(title)
+        dialog = self.file_dialog(title)
         dx, dy, dw, dh = self.session.geometry(dialog)
         screen.move(dx + dw // 2, dy + dh // 2)
-        screen.key("a", modifier="Control_L")
-        screen.type(name)
+        self.type_name(screen, name)
         screen.settle()
-        start = screen.key("Return")
+        start = self.dialog_closed(screen, dialog, screen.key("Return"))
         elapsed = screen.wait_still(start, done=done)
         screen.close_stray_popup()
         return elapsed
+
+    def dialog_closed(self, screen, dialog, confirmed):
+        """When the program's own work on a confirmed file dialog starts."""
+        return confirmed
+
+    def file_dialog(self, title):
+        return self.session.find_window(title)
+
+    def type_name(self, screen, name):
+        screen.key("a", modifier="Control_L")
+        screen.type(name)
 
     def status_mb(self, key):
         if self.profiled:
@@ -275,6 +302,77 @@ class Program:
             # perf writes its record when told to end.
             self.process.send_signal(signal.SIGINT if self.profiled else signal.SIGKILL)
             self.process.wait()
+
+
+class WineProgram(Program):
+    """The Windows program under Wine, which draws the Windows frames
+    itself on an X server without a window manager, and its system file
+    dialogs."""
+
+    # A file dialog's caption under Debian's Wine, by the title the program
+    # asks for.
+    DIALOG_TITLES = {"Open": "Open", "Save As": "Save"}
+
+    def __init__(self, exe, display, work):
+        self.session = Session(display)
+        self.work = work
+        self.profiled = False
+        self.dialog_closing = []
+        self.process = subprocess.Popen(["wine", exe], env=dict(self.session.env, WINEDEBUG="-all"),
+                                        cwd=work, stdout=subprocess.DEVNULL,
+                                        stderr=subprocess.DEVNULL)
+        main = self.session.find_window("Tagwright - Untitled")
+        self.main_window = int(main)
+        self.main_geometry = x, y, width, height = self.session.geometry(main)
+        # The same border left, right and bottom; the caption and the menu
+        # bar above the client area.
+        client_width, client_height = form_size("main/main_window.ui")
+        border = (width - client_width) // 2
+        self.main_origin = (x + border, y + height - border - client_height)
+
+    def menu_point(self):
+        return self.main_origin[0] + 20, self.main_origin[1] - 10
+
+    def dialog_closed(self, screen, dialog, confirmed):
+        # Wine's dialog takes about 2 s to close after its Return, of any
+        # file, drawing nothing and with the program idle; the program gets
+        # the name once it has closed, and its work is timed from then.
+        window = screen.connection.create_resource_object("window", int(dialog))
+        while window.get_attributes().map_state == X.IsViewable:
+            if time.monotonic() - confirmed > TIMEOUT:
+                raise RuntimeError("the file dialog did not close")
+            time.sleep(0.002)
+        closed = time.monotonic()
+        self.dialog_closing.append(closed - confirmed)
+        return closed
+
+    def file_dialog(self, title):
+        # The question whether to replace a file shares the caption; the
+        # dialog is the larger window.
+        deadline = time.monotonic() + TIMEOUT
+        while time.monotonic() < deadline:
+            for window in subprocess.run(
+                    ["xdotool", "search", "--onlyvisible", "--name",
+                     "^%s$" % self.DIALOG_TITLES[title]], env=self.session.env,
+                    capture_output=True, text=True).stdout.split():
+                try:
+                    if self.session.geometry(window)[2] > 300:
+                        return window
+                except SystemExit:
+                    pass
+            time.sleep(0.1)
+        raise RuntimeError("no %s dialog appeared" % title)
+
+    def type_name(self, screen, name):
+        # The dialog may hold the last name confirmed; Wine's edit box takes
+        # no Ctrl+A. It opens in a folder of its own: the name goes in whole.
+        screen.key("End")
+        screen.key("Home", modifier="Shift_L")
+        screen.key("BackSpace")
+        path = subprocess.run(["winepath", "-w", os.path.join(self.work, name)],
+                              env=self.session.env, capture_output=True, text=True,
+                              check=True).stdout.strip()
+        self.session.xdotool("type", "--delay", "20", path)
 
 
 def status_mb(pid, key):
@@ -301,6 +399,8 @@ def measure_actions(program, screen, label, files, repetitions):
         loads.append(program.file_command(screen, "Open", 2, files[i % 2]))
         first_presses.append(screen.wait_still(screen.click(*program.float_submit)))
     figures["load"] = median_ms(loads)
+    # The first load of the size, which the median of the later ones hides.
+    figures["load_first"] = loads[0] * 1000.0
     figures["first_press_after_load"] = median_ms(first_presses)
 
     figures["press_start"] = median_ms(
@@ -411,8 +511,7 @@ def measure_memory(program, screen, sizes):
         added[label] = peak - before
         print("%-34s %10.1f" % ("peak MB, %s loaded" % label, peak))
         print("%-34s %10.1f" % ("peak MB added, %s loaded" % label, added[label]), flush=True)
-        if label == "10MB":
-            program.peak_10MB = peak
+        program.peaks[label] = peak
     return added
 
 
@@ -447,64 +546,201 @@ def startup_ms(command, display, screen, env=None):
 
 
 # The peers: Debian's geany and FeatherPad, each with a settings folder of its
-# own in the run's work folder, so that no earlier session changes what they do.
+# own in the run's work folder, so that no earlier session changes what they
+# do (geany's gives Save As the key FeatherPad has for it). A peer: its
+# command, its environment, the titles of its main window (a pattern) and of
+# its Open and Save As dialogs, and whether those take a whole path. GTK's
+# dialogs complete a typed path as it is typed, and the keys that follow then
+# land after the completion: geany is handed the file to open by a second
+# geany, through the socket in its settings folder, and timed from the moment
+# that one has ended; its Save As dialog, which starts in the open file's
+# folder, is given the name alone.
 PEERS = {
-    "geany": lambda work, path: (["geany", "--new-instance", "--no-session", "--no-plugins",
-                                  "--config", os.path.join(work, "geany")]
-                                 + ([path] if path else []), {}),
-    "featherpad": lambda work, path: (["featherpad"] + ([path] if path else []),
-                                      {"XDG_CONFIG_HOME": os.path.join(work, "featherpad")}),
+    "geany": {"command": lambda work: ["geany", "--no-session", "--no-plugins",
+                                       "--config", os.path.join(work, "geany")],
+              "env": lambda work: {}, "title": ".*Geany",
+              "open": None, "save": "Save File", "whole_paths": False},
+    "featherpad": {"command": lambda work: ["featherpad"],
+                   "env": lambda work: {"XDG_CONFIG_HOME": os.path.join(work, "featherpad")},
+                   "title": "(Untitled|/.*)", "open": "Open file...", "save": "Save as...",
+                   "whole_paths": True},
 }
 PEER_ACTIONS = ("click_end", "key_end", "ctrl_end", "ctrl_home", "page_down", "wheel_end",
                 "select_all_delete")
 
 
+def peer_folder(work):
+    """A folder for the files that the peers open and save, whose path GTK's
+    location box completes as it is typed without adding a character: its
+    name in /tmp starts with a character no other entry there starts with,
+    and each file's name with a letter of its own."""
+    taken = {entry[0] for entry in os.listdir("/tmp")}
+    first = next(c for c in "QWXYZJKVqwxyzjkv0123456789" if c not in taken)
+    folder = tempfile.mkdtemp(prefix=first, dir="/tmp")
+    for name, source in (("k.xml", "a10mb.xml"), ("m.xml", "a50mb.xml"), ("l.xml", "line10mb.xml")):
+        os.symlink(os.path.join(work, source), os.path.join(folder, name))
+    settings = os.path.join(work, "geany")
+    os.makedirs(settings, exist_ok=True)
+    with open(os.path.join(settings, "keybindings.conf"), "w") as bindings:
+        bindings.write("[Bindings]\nmenu_saveas=<Primary><Shift>s\n")
+    return folder
+
+
+class Peer:
+    """A peer running on the X server, answering the same ping as Tagwright,
+    its files opened and saved through its own dialogs."""
+
+    def __init__(self, name, screen, display, work):
+        self.spec = PEERS[name]
+        self.screen = screen
+        self.session = Session(display)
+        self.work = work
+        self.env = dict(os.environ, DISPLAY=display, **self.spec["env"](work))
+        self.env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+        self.process = subprocess.Popen(self.spec["command"](work), env=self.env,
+                                        stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        self.window = self.session.find_window(self.spec["title"])
+        screen.ping_window = int(self.window)
+        screen.settle()
+
+    def geometry(self):
+        return self.session.geometry(self.window)
+
+    def file_command(self, keys, title, path, done):
+        """Opens the dialog with keys, types path; the seconds from Return
+        to the last repaint."""
+        self.session.xdotool("key", keys)
+        dialog = self.session.find_window(re.escape(title))
+        self.screen.settle()
+        self.session.xdotool("key", "ctrl+a")
+        self.session.xdotool("type", "--delay", "10", path)
+        self.screen.settle()
+        start = self.screen.key("Return")
+        elapsed = self.screen.wait_still(start, done=done)
+        if dialog in self.session.xdotool("search", "--onlyvisible", "--name", ".").split():
+            raise RuntimeError("the %s dialog did not take %s" % (title, path))
+        return elapsed
+
+    def title_names(self, path):
+        window = self.screen.connection.create_resource_object("window", int(self.window))
+        return lambda: os.path.basename(path) in (window.get_wm_name() or "")
+
+    def open(self, path):
+        if self.spec["open"]:
+            return self.file_command("ctrl+o", self.spec["open"], path, self.title_names(path))
+        self.screen.settle()
+        subprocess.run(self.spec["command"](self.work) + [path], env=self.env, check=True,
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        start = time.monotonic()
+        return self.screen.wait_still(start, done=self.title_names(path))
+
+    def save_as(self, path):
+        """Save As into the folder of the open file, whose files' names each
+        start with a letter of their own."""
+        if os.path.exists(path):
+            os.remove(path)
+        typed = path if self.spec["whole_paths"] else os.path.basename(path)
+        # Saved once the title names the new file (FeatherPad writes its own
+        # line ends, so the size tells nothing).
+        titled = self.title_names(path)
+        return self.file_command("ctrl+shift+s", self.spec["save"], typed,
+                                 lambda: os.path.exists(path) and titled())
+
+    def peak_mb(self):
+        return status_mb(self.process.pid, "VmHWM:")
+
+    def stop(self):
+        self.screen.ping_window = None
+        self.process.kill()
+        self.process.wait()
+        self.screen.settle()
+
+
 def measure_peer(name, screen, display, work, repetitions):
-    """Start-up and the text actions of the table on 10 MB in a peer."""
+    """Start-up; open, Save As and peak memory at 10 and 50 MB; the text
+    actions of the table on 10 MB; and the single-line steps, in a peer."""
     make = PEERS[name]
-    command, extra = make(work, None)
-    env = dict(os.environ, DISPLAY=display, **extra)
+    env = dict(os.environ, DISPLAY=display, **make["env"](work))
     env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
-    figures = {"startup": median_ms([startup_ms(command, display, screen, env)
+    figures = {"startup": median_ms([startup_ms(make["command"](work), display, screen, env)
                                      for _ in range(repetitions)])}
-    command, extra = make(work, os.path.join(work, "a10mb.xml"))
-    process = subprocess.Popen(command, env=dict(env, **extra), stdout=subprocess.DEVNULL,
-                               stderr=subprocess.DEVNULL)
+    folder = peer_folder(work)
     try:
-        session = Session(display)
-        window = session.find_window(".*a10mb.xml.*")
-        x, y, width, height = session.geometry(window)
-        screen.settle()
-        area = lambda dy: (x + width * 6 // 10, y + height * 4 // 10 + dy)
-        time.sleep(1.0)
-        screen.settle()
-        figures["click_end"] = median_ms(
-            [screen.wait_still(screen.click(*area(-10 * (i % 3)))) for i in range(repetitions)])
-        screen.key("End", modifier="Control_L")
-        screen.settle()
-        figures["key_end"] = median_ms(
-            [screen.wait_still(screen.key("x")) for _ in range(repetitions)])
-        ctrl_end, ctrl_home, page_down = [], [], []
-        for _ in range(repetitions):
-            ctrl_home.append(screen.wait_still(screen.key("Home", modifier="Control_L")))
-            page_down.append(screen.wait_still(screen.key("Next")))
-            ctrl_end.append(screen.wait_still(screen.key("End", modifier="Control_L")))
-        figures.update(ctrl_end=median_ms(ctrl_end), ctrl_home=median_ms(ctrl_home),
-                       page_down=median_ms(page_down))
-        figures["wheel_end"] = median_ms(
-            [screen.wait_still(screen.click(*area(0), button=4 + i % 2)) for i in range(repetitions)])
-        screen.key("a", modifier="Control_L")
-        screen.settle()
-        figures["select_all_delete"] = screen.wait_still(screen.key("Delete")) * 1000.0
+        for label, file in (("10MB", "k.xml"), ("50MB", "m.xml")):
+            peer = Peer(name, screen, display, work)
+            try:
+                peer.opened = os.path.join(folder, file)
+                figures["open_" + label] = peer.open(peer.opened) * 1000.0
+                figures["peak_MB_" + label] = peer.peak_mb()
+                figures["save_as_" + label] = peer.save_as(os.path.join(folder, "s.xml")) * 1000.0
+                if label == "10MB":
+                    figures.update(peer_text_actions(peer, screen, repetitions))
+            finally:
+                peer.stop()
+        peer = Peer(name, screen, display, work)
+        try:
+            peer.opened = os.path.join(folder, "l.xml")
+            single, idle = measure_single_line(name, screen, peer_single_line_actions(
+                peer, screen, folder), peer.process.pid)
+            figures.update({"single_line_" + key: value for key, value in single.items()})
+            figures["single_line_idle_cpu_pct"] = idle
+        finally:
+            peer.stop()
     finally:
-        process.kill()
-        process.wait()
-        screen.settle()
+        shutil.rmtree(folder, ignore_errors=True)
     for key, value in figures.items():
-        print("%-34s %10.2f" % ("%s %s%s" % (name, key.replace("_", " "),
-                                             "" if key == "startup" else " 10MB"), value),
-                                flush=True)
+        print("%-34s %10.2f" % ("%s %s" % (name, key.replace("_", " ")), value), flush=True)
     return figures
+
+
+def peer_text_actions(peer, screen, repetitions):
+    """The text actions of the table on the 10 MB text a peer has open."""
+    figures = {}
+    x, y, width, height = peer.geometry()
+    area = lambda dy: (x + width * 6 // 10, y + height * 4 // 10 + dy)
+    figures["click_end"] = median_ms(
+        [screen.wait_still(screen.click(*area(-10 * (i % 3)))) for i in range(repetitions)])
+    screen.key("End", modifier="Control_L")
+    screen.settle()
+    figures["key_end"] = median_ms(
+        [screen.wait_still(screen.key("x")) for _ in range(repetitions)])
+    ctrl_end, ctrl_home, page_down = [], [], []
+    for _ in range(repetitions):
+        ctrl_home.append(screen.wait_still(screen.key("Home", modifier="Control_L")))
+        page_down.append(screen.wait_still(screen.key("Next")))
+        ctrl_end.append(screen.wait_still(screen.key("End", modifier="Control_L")))
+    figures.update(ctrl_end=median_ms(ctrl_end), ctrl_home=median_ms(ctrl_home),
+                   page_down=median_ms(page_down))
+    figures["wheel_end"] = median_ms(
+        [screen.wait_still(screen.click(*area(0), button=4 + i % 2)) for i in range(repetitions)])
+    screen.key("a", modifier="Control_L")
+    screen.settle()
+    figures["select_all_delete"] = screen.wait_still(screen.key("Delete")) * 1000.0
+    return figures
+
+
+def peer_single_line_actions(peer, screen, folder):
+    """The single-line steps in a peer. It has no End Plugin: Return and a
+    closing tag typed at the end of the long line put a short line after it."""
+    x, y, width, height = peer.geometry()
+    long_line = (x + width // 3, y + height // 5)
+
+    def end_plugin():
+        start = screen.key("Return")
+        screen.type("/")
+        return screen.wait_still(start)
+    return {
+        "open": lambda: peer.open(peer.opened),
+        "click": lambda: screen.wait_still(screen.click(*long_line)),
+        "ctrl_end": lambda: screen.wait_still(screen.key("End", modifier="Control_L")),
+        "key": lambda: screen.wait_still(screen.key("x")),
+        "end_plugin": end_plugin,
+        "click_after_end_plugin": lambda: screen.wait_still(screen.click(*long_line)),
+        "ctrl_end_after_end_plugin": lambda: screen.wait_still(
+            screen.key("End", modifier="Control_L")),
+        "click_from_short_line": lambda: screen.wait_still(screen.click(*long_line)),
+        "save_as": lambda: peer.save_as(os.path.join(folder, "s.xml")),
+    }
 
 
 # A listening assistive client, as a screen reader is: it follows the text
@@ -535,65 +771,220 @@ def write_plugins(work, sizes):
         f.write(b"x\r\n" * ((10 << 20) // 3))
 
 
-def measure_files(program, screen, work, repetitions, fill_probe):
+class FilesFloor:
+    """The files floor probe, shown on the same X server and driven through
+    its standard input; each command is timed as the program's are, to the
+    last repaint after the probe has answered."""
+
+    def __init__(self, binary, display):
+        env = dict(os.environ, DISPLAY=display, QT_QPA_PLATFORM="xcb")
+        env.pop("QT_LINUX_ACCESSIBILITY_ALWAYS_ON", None)
+        self.process = subprocess.Popen([binary], env=env, stdin=subprocess.PIPE,
+                                        stdout=subprocess.PIPE, text=True)
+        self.window = int(Session(display).find_window("files floor"))
+
+    def command(self, screen, line):
+        answered = []
+
+        def done():
+            if not answered and select.select([self.process.stdout], [], [], 0)[0]:
+                answered.append(self.process.stdout.readline())
+            return bool(answered)
+        screen.settle()
+        start = time.monotonic()
+        self.process.stdin.write(line + "\n")
+        self.process.stdin.flush()
+        return screen.wait_still(start, need_damage=False, done=done)
+
+    def stop(self):
+        self.process.kill()
+        self.process.wait()
+
+
+def measure_files(program, screen, work, repetitions, floor_probe):
     """Load and Save As of 10 MB through the real dialogs, alternating two
     files, against reading and writing the same bytes plainly, and against
-    that plus a bare QsciScintilla taking the text."""
-    commands, loads, saves = [], [], []
+    the files floor: a bare QsciScintilla in a program of its own that reads,
+    decodes, fills and paints, then encodes and writes the same files."""
     target = os.path.join(work, "saved.xml")
-    for i in range(repetitions):
-        source = "ab"[i % 2] + "10mb.xml"
+
+    def load_and_save(source):
         if os.path.exists(target):
             os.remove(target)
         load = program.file_command(screen, "Open", 2, source)
         expected = os.path.getsize(os.path.join(work, source))
-        save = program.file_command(
+        return load, program.file_command(
             screen, "Save As", 1, "saved.xml",
             done=lambda: os.path.exists(target) and os.path.getsize(target) == expected)
+    commands, loads, saves = [], [], []
+    for i in range(repetitions):
+        load, save = load_and_save("ab"[i % 2] + "10mb.xml")
         commands.append(load + save)
         loads.append(load)
         saves.append(save)
     files_ms = median_ms(commands)
+    figures = {"save_as_10MB": median_ms(saves),
+               "save_as_50MB": median_ms([load_and_save("ab"[i % 2] + "50mb.xml")[1]
+                                          for i in range(max(3, repetitions // 3))])}
     print("%-34s %10.2f" % ("load 10MB (of load+save as)", median_ms(loads)))
-    print("%-34s %10.2f" % ("save as 10MB (of load+save as)", median_ms(saves)))
+    print("%-34s %10.2f" % ("save as 10MB (of load+save as)", figures["save_as_10MB"]))
+    print("%-34s %10.2f" % ("save as 50MB", figures["save_as_50MB"]))
     plain_ms = plain_read_write_ms(os.path.join(work, "a10mb.xml"),
                                    os.path.join(work, "plain.xml"), repetitions)
-    fill_ms = float(subprocess.run(
-        [fill_probe, os.path.join(work, "a10mb.xml"), str(repetitions)], check=True,
-        capture_output=True, text=True, env=dict(os.environ, QT_QPA_PLATFORM="offscreen")).stdout)
+    floor = FilesFloor(floor_probe, screen.display_name)
+    ours_window, screen.ping_window = screen.ping_window, floor.window
+    try:
+        floor_commands, floor_loads = [], []
+        for i in range(repetitions):
+            floor.command(screen, "clear")
+            load = floor.command(screen, "load " + os.path.join(work, "ab"[i % 2] + "10mb.xml"))
+            floor_commands.append(load + floor.command(screen, "save " + target))
+            floor_loads.append(load)
+    finally:
+        screen.ping_window = ours_window
+        floor.stop()
+    floor_ms = median_ms(floor_commands)
+    print("%-34s %10.2f" % ("files floor load 10MB", median_ms(floor_loads)))
     print("%-34s %10.2f" % ("load+save as 10MB", files_ms))
     print("%-34s %10.2f" % ("plain read+write 10MB", plain_ms))
-    print("%-34s %10.2f" % ("bare QsciScintilla fill 10MB", fill_ms))
-    return files_ms / plain_ms, files_ms / (plain_ms + fill_ms)
+    print("%-34s %10.2f" % ("files floor load+save 10MB", floor_ms))
+    figures.update(plain_ratio=files_ms / plain_ms, floor_ratio=files_ms / floor_ms)
+    return figures
 
 
-def measure_single_line(program, screen, work):
-    """The slowest action on a 10 MB single line. An action after which the
-    screen never settles counts as frozen for the whole wait."""
+# The steps on a 10 MB text of one line, in the order they are taken: the
+# first four on the long line alone, then End Plugin puts short lines after
+# it, and Ctrl+End and clicks move between them and the long line (a click
+# first, as each button press takes the focus). A key, the label printed.
+SINGLE_LINE_STEPS = (
+    ("open", "open"),
+    ("click", "click on the long line"),
+    ("ctrl_end", "ctrl+end, to the long line's end"),
+    ("key", "key at the long line's end"),
+    ("end_plugin", "end plugin, short lines after it"),
+    ("click_after_end_plugin", "click on the long line after end plugin"),
+    ("ctrl_end_after_end_plugin", "ctrl+end, to the last short line"),
+    ("click_from_short_line", "click on the long line from the last short line"),
+    ("save_as", "save as"),
+)
+# After these the caret rests in the long line, and the program's CPU time
+# is measured while the user does nothing.
+IDLE_AFTER = ("key", "click_from_short_line")
+IDLE_SECONDS = 5.0
+
+
+def cpu_seconds(pid):
+    """The CPU time that a process and all its descendants have used."""
+    children, times = {}, {}
+    for entry in os.listdir("/proc"):
+        if not entry.isdigit():
+            continue
+        try:
+            with open("/proc/%s/stat" % entry) as stat:
+                fields = stat.read().rsplit(")", 1)[1].split()
+        except OSError:
+            continue
+        children.setdefault(int(fields[1]), []).append(int(entry))
+        times[int(entry)] = int(fields[11]) + int(fields[12])
+    total, todo = 0, [pid]
+    while todo:
+        current = todo.pop()
+        total += times.get(current, 0)
+        todo += children.get(current, [])
+    return total / os.sysconf("SC_CLK_TCK")
+
+
+def idle_cpu_pct(screen, pid):
+    screen.settle()
+    before = cpu_seconds(pid)
+    time.sleep(IDLE_SECONDS)
+    return (cpu_seconds(pid) - before) / IDLE_SECONDS * 100.0
+
+
+def measure_single_line(name, screen, actions, pid):
+    """Each step of SINGLE_LINE_STEPS that actions (a key to a callable
+    giving seconds) has, in ms, and the most idle CPU in % with the caret in
+    the long line. A step after which the screen never settles counts as
+    frozen for the whole wait, and ends the row."""
+    figures, idle = {}, []
+    for key, label in SINGLE_LINE_STEPS:
+        if key not in actions:
+            continue
+        try:
+            figures[key] = actions[key]() * 1000.0
+        except RuntimeError as error:
+            print("%s single line 10MB %s: %s" % (name, label, error), flush=True)
+            figures[key] = TIMEOUT * 1000.0
+            break
+        print("%-34s %10.2f" % (("%s single line 10MB %s" % (name, label)).strip(), figures[key]),
+              flush=True)
+        if key in IDLE_AFTER:
+            idle.append(idle_cpu_pct(screen, pid))
+            print("%-34s %10.2f" % (("%s single line idle CPU %% after %s" % (name, label)).strip(),
+                                    idle[-1]),
+                  flush=True)
+    return figures, max(idle) if idle else float("nan")
+
+
+def program_single_line_actions(program, screen, work):
+    """The single-line steps in Tagwright, on its own controls."""
     target = os.path.join(work, "saved.xml")
     if os.path.exists(target):
         os.remove(target)
-    single = {}
-    steps = [
-        ("load", lambda: program.file_command(screen, "Open", 2, "line10mb.xml")),
-        ("end plugin", lambda: screen.wait_still(screen.click(*program.main_point("cmdEnd")))),
-        ("click", lambda: screen.wait_still(
-            screen.click(*program.main_point("txtWordProc", dx=60, dy=10)))),
-        ("ctrl+end", lambda: screen.wait_still(screen.key("End", modifier="Control_L"))),
-        ("key at end", lambda: screen.wait_still(screen.key("x"))),
-        ("save as", lambda: program.file_command(screen, "Save As", 1, "saved.xml",
-                                                 done=lambda: os.path.exists(target))),
-    ]
-    for key, step in steps:
-        try:
-            single[key] = step()
-        except RuntimeError as error:
-            print("single line 10MB %s: %s" % (key, error), flush=True)
-            single[key] = TIMEOUT
-            break
-    for key, value in single.items():
-        print("%-34s %10.2f" % ("single line 10MB " + key, value * 1000.0))
-    return max(single.values()) * 1000.0
+    long_line = lambda: program.main_point("txtWordProc", dx=60, dy=10)
+    return {
+        "open": lambda: program.file_command(screen, "Open", 2, "line10mb.xml"),
+        "ctrl_end": lambda: screen.wait_still(screen.key("End", modifier="Control_L")),
+        "key": lambda: screen.wait_still(screen.key("x")),
+        "click": lambda: screen.wait_still(screen.click(*long_line())),
+        "end_plugin": lambda: screen.wait_still(screen.click(*program.main_point("cmdEnd"))),
+        "ctrl_end_after_end_plugin": lambda: screen.wait_still(
+            screen.key("End", modifier="Control_L")),
+        "click_after_end_plugin": lambda: screen.wait_still(screen.click(*long_line())),
+        "click_from_short_line": lambda: screen.wait_still(screen.click(*long_line())),
+        "save_as": lambda: program.file_command(screen, "Save As", 1, "saved.xml",
+                                                done=lambda: os.path.exists(target)),
+    }
+
+
+def measure_wine_single_line(build, display, screen, work):
+    """The single-line steps in the Windows program of build, under Wine in
+    a prefix made for the run. Its idle CPU is the program's process alone,
+    not the Wine server's."""
+    os.environ["WINEPREFIX"] = os.path.join(work, "prefix")
+    env = dict(os.environ, DISPLAY=display, WINEDEBUG="-all")
+    for command in ("make", "start"):
+        subprocess.run([os.path.join(SOURCE, "tools", "wine-prefix.sh"), command], env=env,
+                       check=True)
+    program = WineProgram(os.path.join(build, "tagwright.exe"), display, work)
+    screen.ping_window = program.main_window
+    try:
+        screen.settle()
+        row = measure_single_line("wine", screen,
+                                  program_single_line_actions(program, screen, work),
+                                  program.process.pid)
+        print("%-34s %10.2f" % ("wine file dialog closing, not counted",
+                                median_ms(program.dialog_closing)), flush=True)
+        return row
+    finally:
+        screen.ping_window = None
+        program.stop()
+        subprocess.run(["wineserver", "-k"], env=env)
+
+
+def single_line_report(name, figures, idle):
+    """Prints the single-line goals of one program; its summary keys."""
+    met = lambda ok: "met" if ok else "NOT met"
+    slowest = max(figures.values())
+    print("goal %-28s %s: slowest step %.0f ms (<= 1000)"
+          % (("%s 10MB single line" % name).strip(), met(slowest <= 1000.0), slowest))
+    print("goal %-28s %s: %.2f %% (< 1)"
+          % (("%s single line idle CPU" % name).strip(), met(idle < 1.0), idle))
+    prefix = "_".join(filter(None, (name, "single_line")))
+    summary = {"%s_%s_ms" % (prefix, key): "%.0f" % value for key, value in figures.items()}
+    summary["%s_max_ms" % prefix] = "%.0f" % slowest
+    summary["%s_idle_cpu_pct" % prefix] = "%.2f" % idle
+    return summary
 
 
 def measure_offsets(probe, work, repetitions):
@@ -643,6 +1034,10 @@ def main():
                         help="record the program with perf into this file")
     parser.add_argument("--peers", action="store_true",
                         help="also measure geany and FeatherPad, and print the ratios")
+    parser.add_argument("--windows", metavar="WINDOWS_BUILD_DIR", nargs="?",
+                        const=os.path.join(SOURCE, "build-windows"),
+                        help="also measure the single-line steps of the Windows program "
+                             "of this build folder (build-windows) under Wine")
     options = parser.parse_args()
     if options.accessible and not os.environ.get("TAGWRIGHT_BENCH_BUS"):
         # A session bus of our own for the accessibility bus to live on.
@@ -670,14 +1065,15 @@ def main():
         write_plugins(work, sizes)
         print("%-34s %10s" % ("action", "median ms"), flush=True)
 
-        results = lines = files_ratios = single_max = peak = added = startup = offsets = None
+        results = lines = files = single = peak = added = startup = offsets = None
+        peaks = {}
         if parts & {"actions", "lines", "files", "memory", "single"}:
             program = Program(binary, display, work, options.accessible, options.profile)
             screen.ping_window = program.main_window
             program.open_float_editor(screen)
             if "memory" in parts:
                 added = measure_memory(program, screen, ("10MB", "50MB"))
-                peak = program.peak_10MB
+                peak = program.peaks["10MB"]
             if "actions" in parts:
                 results = {label: measure_actions(
                     program, screen, label,
@@ -686,28 +1082,41 @@ def main():
             if "lines" in parts:
                 lines = measure_short_lines(program, screen, repetitions)
             if "files" in parts:
-                files_ratios = measure_files(program, screen, work, repetitions,
-                                             probe("scintilla_fill_probe"))
+                files = measure_files(program, screen, work, repetitions,
+                                      probe("files_floor_probe"))
                 if "memory" not in parts:
                     peak = program.peak_mb()
                     print("%-34s %10.1f" % ("peak MB, 10MB loaded", peak))
             if "single" in parts:
-                single_max = measure_single_line(program, screen, work)
+                single = measure_single_line(
+                    "", screen, program_single_line_actions(program, screen, work),
+                    program.process.pid)
+            peaks = program.peaks
             program.stop()
             program = None
             screen.ping_window = None
 
         if "startup" in parts:
-            ours, floor, empty = [], [], []
-            for _ in range(repetitions):
-                ours.append(startup_ms([binary], display, screen))
-                floor.append(startup_ms([probe("floor_window_probe")], display, screen))
-                empty.append(startup_ms([probe("empty_window_probe")], display, screen))
-            startup = {"ours": median_ms(ours), "floor": median_ms(floor),
-                       "empty": median_ms(empty)}
-            print("%-34s %10.2f" % ("start-up to first paint", startup["ours"]))
-            print("%-34s %10.2f" % ("window of the same widgets", startup["floor"]))
-            print("%-34s %10.2f" % ("empty QMainWindow", startup["empty"]))
+            # Start-ups vary by a few ms from one to the next, about the gap
+            # between the program and its floor: many of them, interleaved,
+            # so that the median's verdict holds from run to run.
+            samples = {"ours": [], "floor": [], "empty": []}
+            commands = {"ours": [binary], "floor": [probe("floor_window_probe")],
+                        "empty": [probe("empty_window_probe")]}
+            for _ in range(max(STARTUP_REPETITIONS, repetitions)):
+                for key, command in commands.items():
+                    samples[key].append(startup_ms(command, display, screen))
+            startup = {key: median_ms(values) for key, values in samples.items()}
+            startup.update({key + "_min": min(values) * 1000.0 for key, values in samples.items()})
+            for key, label in (("ours", "start-up to first paint"),
+                               ("floor", "window of the same widgets"),
+                               ("empty", "empty QMainWindow")):
+                print("%-34s %10.2f   (min %.2f)" % (label, startup[key], startup[key + "_min"]))
+
+        wine_single = None
+        if options.windows:
+            wine_single = measure_wine_single_line(os.path.abspath(options.windows), display,
+                                                   screen, work)
 
         if "offsets" in parts:
             offsets = measure_offsets(probe("offsets_probe"), work, repetitions)
@@ -762,17 +1171,19 @@ def main():
         if lines is not None:
             for key, value in lines.items():
                 summary["lines_%s_10MB_ms" % key] = "%.3f" % value
-        if files_ratios is not None:
-            plain_ratio, floor_ratio = files_ratios
-            print("goal %-28s %s: %.2fx a bare QsciScintilla fill + plain read+write (<= 1.3)"
+        if files is not None:
+            plain_ratio, floor_ratio = files["plain_ratio"], files["floor_ratio"]
+            print("goal %-28s %s: %.2fx the files floor program's load+save (<= 1.3)"
                   % ("load+save as 10MB", met(floor_ratio <= 1.3), floor_ratio))
             print("     %-28s %.2fx plain read+write alone" % ("", plain_ratio))
             summary["files_ratio"] = "%.2f" % plain_ratio
             summary["files_floor_ratio"] = "%.2f" % floor_ratio
         if startup is not None:
             ratio = startup["ours"] / startup["floor"]
-            print("goal %-28s %s: %.2fx a window of the same widgets (<= 1.15)"
-                  % ("start-up", met(ratio <= 1.15), ratio))
+            print("goal %-28s %s: %.2fx a window of the same widgets (<= 1.15), "
+                  "medians; %.2fx their minimums"
+                  % ("start-up", met(ratio <= 1.15), ratio,
+                     startup["ours_min"] / startup["floor_min"]))
             print("     %-28s %.2fx an empty QMainWindow"
                   % ("", startup["ours"] / startup["empty"]))
             summary["startup_ratio"] = "%.2f" % (startup["ours"] / startup["empty"])
@@ -783,10 +1194,9 @@ def main():
                 print("goal %-28s %s: %.1f MB added, %.2fx the text (<= 3)"
                       % ("peak memory " + label, met(ratio <= 3.0), mb, ratio))
                 summary["peak_added_%s_ratio" % label] = "%.2f" % ratio
-        if single_max is not None:
-            print("goal %-28s %s: slowest action %.0f ms (<= 1000)"
-                  % ("10MB single line", met(single_max <= 1000.0), single_max))
-            summary["single_line_max_ms"] = "%.0f" % single_max
+        for name, row in (("", single), ("wine", wine_single)):
+            if row is not None:
+                summary.update(single_line_report(name, *row))
         if peak is not None:
             summary["peak_MB_10MB"] = "%.1f" % peak
         if offsets is not None:
@@ -804,15 +1214,34 @@ def main():
                 summary["offsets_%s_50MB_ms" % key] = "%.2f" % ms
         if peers:
             print()
+            ours = dict((results or {}).get("10MB", {}))
+            if startup:
+                ours["startup"] = startup["ours"]
+            for label in ("10MB", "50MB"):
+                if results:
+                    ours["open_" + label] = results[label]["load"]
+                    ours["open_first_" + label] = results[label]["load_first"]
+                if files:
+                    ours["save_as_" + label] = files["save_as_" + label]
+                if label in peaks:
+                    ours["peak_MB_" + label] = peaks[label]
+            if single:
+                ours.update({"single_line_" + key: value for key, value in single[0].items()})
             for name, figures in peers.items():
+                # The peers' opens are each the first of their process.
+                for label in ("10MB", "50MB"):
+                    if "open_" + label in figures:
+                        figures["open_first_" + label] = figures["open_" + label]
                 for key, value in figures.items():
-                    ours = (startup or {}).get("ours") if key == "startup" else \
-                        (results or {}).get("10MB", {}).get(key)
-                    if ours is None:
+                    if key.endswith("_pct"):
+                        summary["%s_%s" % (name, key)] = "%.2f" % value
                         continue
-                    print("peer %-28s %.2fx %s (%.2f ms against %.2f)"
-                          % (key.replace("_", " "), ours / max(value, 0.001), name, ours, value))
-                    summary["%s_%s_ratio" % (name, key)] = "%.2f" % (ours / max(value, 0.001))
+                    if key not in ours:
+                        continue
+                    ratio = ours[key] / max(value, 0.001)
+                    print("peer %-28s %.2fx %s (%.2f against %.2f)"
+                          % (key.replace("_", " "), ratio, name, ours[key], value))
+                    summary["%s_%s_ratio" % (name, key)] = "%.2f" % ratio
         if options.accessible:
             summary["accessible"] = "1"
         print()

@@ -18,7 +18,10 @@ foreach(dll libstdc++-6.dll libgcc_s_seh-1.dll libwinpthread-1.dll)
 endforeach()
 
 get_filename_component(qscintilla_lib_dir "${QSCINTILLA_LIBRARY}" DIRECTORY)
-find_file(QSCINTILLA_DLL qscintilla2_qt6.dll HINTS "${qscintilla_lib_dir}/../bin" REQUIRED)
+# The DLL of the import library found, beside it: one found elsewhere (the
+# toolchain's own) may be another build of QScintilla.
+find_file(QSCINTILLA_DLL qscintilla2_qt6.dll PATHS "${qscintilla_lib_dir}/../bin" NO_DEFAULT_PATH
+          NO_CMAKE_FIND_ROOT_PATH REQUIRED)
 
 find_package(Qt6 REQUIRED COMPONENTS PrintSupport)
 set(TAGWRIGHT_RUNTIME_DLLS ${TAGWRIGHT_COMPILER_RUNTIME} ${QSCINTILLA_DLL}
@@ -58,6 +61,15 @@ set(TAGWRIGHT_ZIP_LICENCES
     "QScintilla.txt=/usr/share/doc/libqscintilla2-qt6-15/copyright"
     "GCC runtime.txt=/usr/share/doc/gcc-mingw-w64-base/copyright"
     "mingw-w64.txt=/usr/share/doc/mingw-w64-x86-64-dev/copyright")
+# A QScintilla built with the patch of packaging/windows keeps a copy of it
+# beside its lib folder; the zip then says that it is modified, and how.
+set(qscintilla_patch "${qscintilla_lib_dir}/../qscintilla-ascii.patch")
+set(TAGWRIGHT_ZIP_QSCINTILLA_CHANGES "")
+if(EXISTS "${qscintilla_patch}")
+    list(APPEND TAGWRIGHT_ZIP_LICENCES "QScintilla changes.txt=${qscintilla_patch}")
+    set(TAGWRIGHT_ZIP_QSCINTILLA_CHANGES
+        "\r\n  QScintilla changes.txt\r\n                     the change made to QScintilla's source for this\r\n                     folder, under the GPL 3")
+endif()
 file(REMOVE_RECURSE ${licences})
 foreach(entry IN LISTS TAGWRIGHT_ZIP_LICENCES)
     string(REGEX MATCH "^([^=]+)=(.+)$" entry "${entry}")
@@ -66,6 +78,14 @@ foreach(entry IN LISTS TAGWRIGHT_ZIP_LICENCES)
     endif()
     set_property(DIRECTORY APPEND PROPERTY CMAKE_CONFIGURE_DEPENDS "${CMAKE_MATCH_2}")
     file(READ "${CMAKE_MATCH_2}" text)
+    if(CMAKE_MATCH_1 STREQUAL "QScintilla.txt" AND TAGWRIGHT_ZIP_QSCINTILLA_CHANGES)
+        string(PREPEND text
+            "The qscintilla2_qt6.dll of this folder is QScintilla 2.13.3 modified by\n"
+            "Tagwright's developers: src/PlatQt.cpp measures and draws text of printable\n"
+            "ASCII characters from a table of advances. The change, with why it is\n"
+            "made, is \"QScintilla changes.txt\" beside this file. Below is the copyright\n"
+            "file of Debian 12's QScintilla, whose source it was built from.\n\n")
+    endif()
     string(REPLACE "\n" "\r\n" text "${text}")
     file(WRITE "${licences}/${CMAKE_MATCH_1}" "${text}")
 endforeach()

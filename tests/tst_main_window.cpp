@@ -4,6 +4,7 @@
 #include "tests/test_support.h"
 #include "tests/window_test.h"
 #include "ui/main/main_window.h"
+#include "ui/long_lines.h"
 #include "ui/plugin_text_area.h"
 #include "ui/window_rule.h"
 
@@ -103,6 +104,8 @@ private slots:
     void pressAfterEditing();
     void textAsAssistiveTechnologyReadsIt_data();
     void textAsAssistiveTechnologyReadsIt();
+    void longLinesKeepTheirLayout_data();
+    void longLinesKeepTheirLayout();
 
 private:
     QPushButton *button(const char *name) { return control<QPushButton>(main, name); }
@@ -950,6 +953,63 @@ void tst_MainWindow::textAsAssistiveTechnologyReadsIt()
         QCOMPARE(end, at + length);
         at += length - 1;
     }
+}
+
+// The caret blinks except on a very long line, which each blink would lay
+// out again; a text of few lines keeps every line's layout, so that the
+// caret moving off a long line does not throw its layout away.
+void tst_MainWindow::longLinesKeepTheirLayout_data()
+{
+    QTest::addColumn<QByteArray>("text");
+    QTest::addColumn<long>("caret");        // the caret's position, after any earlier one
+    QTest::addColumn<long>("earlierCaret"); // -1 for none
+    QTest::addColumn<bool>("blinks");
+    QTest::addColumn<int>("cache");
+
+    const int still = int(ui::stillCaretLineLength);
+    const QByteArray shortLines = QByteArray("x\r\n").repeated(3);
+    const QByteArray longLine = QByteArray(still, 'a') + "\r\n" + shortLines;
+    const QByteArray justShorter = QByteArray(still - 1, 'a') + "\r\n";
+    const long onShort = long(longLine.size()) - 1;
+    const auto document = int(QsciScintilla::SC_CACHE_DOCUMENT);
+    const auto page = int(QsciScintilla::SC_CACHE_PAGE);
+
+    QTest::newRow("short lines") << shortLines << 0l << -1l << true << document;
+    QTest::newRow("a line just short of the still length") << justShorter << 10l << -1l << true
+                                                             << document;
+    QTest::newRow("at the start of a long line") << longLine << 0l << -1l << false << document;
+    QTest::newRow("at the end of a long line") << longLine << long(still) << -1l << false << document;
+    QTest::newRow("moved from a long line to a short one") << longLine << onShort << 0l << true
+                                                           << document;
+    QTest::newRow("moved from a short line to a long one") << longLine << 5l << onShort << false
+                                                           << document;
+    const long every = ui::layoutEveryLineCount;
+    QTest::newRow("as many lines as keep every layout")
+        << QByteArray("x\r\n").repeated(every - 1) + "x" << 0l << -1l << true << document;
+    QTest::newRow("one line more") << QByteArray("x\r\n").repeated(every) + "x" << 0l << -1l << true
+                                   << page;
+}
+
+void tst_MainWindow::longLinesKeepTheirLayout()
+{
+    QFETCH(QByteArray, text);
+    QFETCH(long, caret);
+    QFETCH(long, earlierCaret);
+    QFETCH(bool, blinks);
+    QFETCH(int, cache);
+
+    auto *area = control<ui::PluginTextArea>(main, "txtWordProc");
+    area->setPluginText(text.toStdString());
+    for (const long position : {earlierCaret, caret}) {
+        if (position < 0)
+            continue;
+        area->SendScintilla(QsciScintilla::SCI_GOTOPOS, static_cast<unsigned long>(position));
+        area->viewport()->repaint(); // Scintilla tells of the change as it paints
+    }
+    QCOMPARE(area->SendScintilla(QsciScintilla::SCI_GETCARETPERIOD) != 0, blinks);
+    if (blinks)
+        QCOMPARE(area->SendScintilla(QsciScintilla::SCI_GETCARETPERIOD), long(QApplication::cursorFlashTime() / 2));
+    QCOMPARE(int(area->SendScintilla(QsciScintilla::SCI_GETLAYOUTCACHE)), cache);
 }
 
 QTEST_MAIN(tst_MainWindow)

@@ -28,6 +28,7 @@ LICENCES = {
     "QScintilla.txt": "License for Scintilla and SciTE",
     "GCC runtime.txt": "GCC RUNTIME LIBRARY EXCEPTION",
     "mingw-w64.txt": "Upstream-Name: mingw-w64",
+    "QScintilla changes.txt": "+++ b/src/PlatQt.cpp",
 }
 STARTUP = ["mingw-w64.txt"]  # mingw-w64's start-up code is in every binary
 NEEDS = [
@@ -35,7 +36,8 @@ NEEDS = [
     ("Qt6", ["Qt.txt", "LGPL-3.txt", "GPL-3.txt"]),
     ("platforms/q", ["Qt.txt", "LGPL-3.txt", "GPL-3.txt"]),
     ("styles/q", ["Qt.txt", "LGPL-3.txt", "GPL-3.txt"]),
-    ("qscintilla2_qt6.dll", ["QScintilla.txt", "GPL-3.txt"]),
+    # Built with a change of ours, which it ships.
+    ("qscintilla2_qt6.dll", ["QScintilla.txt", "QScintilla changes.txt", "GPL-3.txt"]),
     ("libstdc++-6.dll", ["GCC runtime.txt", "GPL-3.txt"]),
     ("libgcc_s_seh-1.dll", ["GCC runtime.txt", "GPL-3.txt"]),
     ("libwinpthread-1.dll", []),

@@ -17,11 +17,7 @@ jobs=$(nproc 2>/dev/null || echo 2)
 as_root=""
 [ "$(id -u)" -eq 0 ] || as_root=sudo
 
-# Source packages: a deb-src entry beside the binary one, once.
-if ! grep -rqs '^Types:.*deb-src' /etc/apt/sources.list.d/ && ! grep -qs '^deb-src' /etc/apt/sources.list; then
-    sed -e 's/^Types: deb$/Types: deb-src/' /etc/apt/sources.list.d/debian.sources |
-        $as_root tee /etc/apt/sources.list.d/debian-src.sources >/dev/null
-fi
+"$(dirname "$0")/debian-sources.sh"
 $as_root env DEBIAN_FRONTEND=noninteractive apt-get update -qq
 $as_root env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq --no-install-recommends \
     g++-mingw-w64-x86-64-posix mingw-w64-x86-64-dev qt6-base-dev cmake ninja-build make dpkg-dev xz-utils

@@ -1,10 +1,12 @@
 #!/bin/bash
 # SPDX-License-Identifier: GPL-3.0-or-later
 # Installs what is missing, cross-builds Tagwright and its tests for 64-bit
-# Windows, writes build-windows/tagwright-windows-x64.zip (the program with
-# every DLL and plugin it needs), then runs the Windows tests under Wine in a
-# fresh Wine prefix made for this run in a temporary folder. Prints how long
-# each step took.
+# Windows with the QScintilla of packaging/windows/qscintilla-ascii.patch
+# (tools/windows-qscintilla.sh), writes build-windows/tagwright-windows-x64.zip
+# (the program with every DLL and plugin it needs), then runs the Windows
+# tests under Wine in a fresh Wine prefix made for this run in a temporary
+# folder. Prints how long each step took. With --build-only, stops once the
+# program is built.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 jobs=$(nproc 2>/dev/null || echo 2)
@@ -24,14 +26,22 @@ step "toolchain"
 toolchain=$(tools/windows-toolchain.sh)
 done_step
 
+step "QScintilla"
+qscintilla=$(tools/windows-qscintilla.sh "$toolchain")
+done_step
+
 step "configure"
 "$toolchain/bin/qt-cmake" -S . -B build-windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON >/dev/null
+    -DCMAKE_COMPILE_WARNING_AS_ERROR=ON -DQSCINTILLA_INCLUDE_DIR="$qscintilla/include" \
+    -DQSCINTILLA_LIBRARY="$qscintilla/lib/libqscintilla2_qt6.a" -UQSCINTILLA_DLL >/dev/null
 done_step
 
 step "build"
 cmake --build build-windows --parallel "$jobs"
 done_step
+
+# The bench measures the program of the build folder.
+[ "${1:-}" = --build-only ] && exit 0
 
 step "zip"
 cmake --build build-windows --target windows_zip
@@ -59,28 +69,7 @@ xvfb=$!
 exec 3>&-
 for _ in $(seq 50); do [ -s "$work/display" ] && break; sleep 0.1; done
 export DISPLAY=":$(cat "$work/display")"
-# Making a prefix now and then fails on a busy machine ("could not load
-# kernel32.dll": the boot timed out and left the prefix half made); a new
-# prefix then works.
-for attempt in 1 2 3; do
-    if wineboot -i >"$work/wineboot.log" 2>&1 && wineserver -w \
-            && [ -f "$WINEPREFIX/drive_c/windows/system32/kernel32.dll" ]; then
-        break
-    fi
-    cat "$work/wineboot.log" >&2
-    wineserver -k 2>/dev/null || true
-    rm -rf "$WINEPREFIX"
-    if [ "$attempt" = 3 ]; then
-        echo "windows: no Wine prefix could be made" >&2
-        exit 1
-    fi
-    echo "windows: making the Wine prefix failed; trying again with a new one" >&2
-done
-# Windows' bitmap fonts ("MS Sans Serif" among them), which a new prefix
-# lacks: of these Wine loads, as Windows does, the files that the registry
-# names for the system's code page and DPI. And Marlett, whose glyphs are
-# the title bar's buttons.
-cp /usr/share/wine/fonts/*.fon /usr/share/wine/fonts/marlett.ttf "$WINEPREFIX/drive_c/windows/Fonts/"
+tools/wine-prefix.sh make
 for dpi in 120 144; do
     twin=$work/prefix-${dpi}dpi
     cp -a "$WINEPREFIX" "$twin"
@@ -89,12 +78,7 @@ for dpi in 120 144; do
     WINEPREFIX=$twin wineserver -w
 done
 for prefix in "$WINEPREFIX" "$TAGWRIGHT_WINEPREFIX_120DPI" "$TAGWRIGHT_WINEPREFIX_144DPI"; do
-    # One server and Wine's own services for the whole run, started here:
-    # those a test started would hold its output open after it ended.
-    WINEPREFIX=$prefix wineserver -p >/dev/null 2>&1
-    WINEPREFIX=$prefix wine cmd /c exit >/dev/null 2>&1 </dev/null
-    # With no window manager on the X server, Wine draws the Windows frames itself.
-    WINEPREFIX=$prefix wine reg add 'HKCU\Software\Wine\X11 Driver' /v Decorated /d N /f >/dev/null 2>&1
+    WINEPREFIX=$prefix tools/wine-prefix.sh start
     # The calculator's fixed path holds the stand-in companion program.
     cp build-windows/start_recorder.exe "$prefix/drive_c/windows/system32/calc.exe"
 done

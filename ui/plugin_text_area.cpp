@@ -2,6 +2,7 @@
 #include "ui/plugin_text_area.h"
 
 #include "platform/clipboard_text.h"
+#include "ui/long_lines.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>
@@ -48,6 +49,7 @@ PluginTextArea::PluginTextArea(QWidget *parent)
     // QScintilla's own change report counts characters from the start of the
     // document for every key typed; it stays off until a screen reader listens.
     SendScintilla(SCI_SETMODEVENTMASK, 0ul);
+    keepLongLinesLaidOut(this);
 
     // No rectangular selections: the editor measures a rectangle's edge on
     // every line it spans, which aborts on a short line beside a very long one
@@ -110,6 +112,7 @@ void PluginTextArea::setPluginText(std::string_view text)
     if (QAccessible::isActive())
         SendScintilla(SCI_CLEARALL);
     useNewDocument();
+    startNewText(this);
     SendScintilla(SCI_SETUNDOCOLLECTION, false);
     SendScintilla(SCI_ALLOCATE, static_cast<unsigned long>(text.size() + fragmentRoom));
     // The length-taking call: the text may hold NUL bytes.

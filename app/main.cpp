@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Tagwright: writes XML plugin files one button press at a time.
 #include "app/start_up.h"
-#include "ui/application_setup.h"
+#include "ui/application/application_setup.h"
 #include "ui/main/main_window.h"
 #include "ui/main/program_windows.h"
 

@@ -11,7 +11,7 @@
 // Prints key=value lines (milliseconds, medians of the repetitions).
 #include "core/byte_compare.h"
 #include "platform/ansi_text_file.h"
-#include "ui/application_setup.h"
+#include "ui/application/application_setup.h"
 #include "ui/offsets/offsets_window.h"
 
 #include <QApplication>

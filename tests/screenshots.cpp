@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
 // Shows each of the nine windows and Find Offsets, and writes one PNG of each into the folder
 // given as the argument, for review against the designs.
-#include "ui/application_setup.h"
+#include "ui/application/application_setup.h"
 #include "ui/editors/bitmask_window.h"
 #include "ui/editors/float_window.h"
 #include "ui/editors/id16_window.h"

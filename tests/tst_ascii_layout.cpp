@@ -3,7 +3,7 @@
 // ASCII without shaping or kerning, each character by its own advance, so
 // that the caret stays on the glyphs; any other piece keeps Qt's shaped
 // layout.
-#include "ui/plugin_text_area.h"
+#include "ui/widgets/plugin_text_area.h"
 
 #include <QCoreApplication>
 #include <QFontDatabase>

@@ -7,7 +7,7 @@
 // system's DPI, on the screen. With TAGWRIGHT_SCREENSHOTS set, a picture of
 // each window goes into that folder.
 #include "tests/test_support.h"
-#include "ui/application_setup.h"
+#include "ui/application/application_setup.h"
 #include "ui/main/main_window.h"
 #include "ui/main/program_windows.h"
 

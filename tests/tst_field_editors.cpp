@@ -3,7 +3,7 @@
 #include "tests/test_support.h"
 #include "tests/window_test.h"
 #include "ui/main/main_window.h"
-#include "ui/plugin_text_area.h"
+#include "ui/widgets/plugin_text_area.h"
 
 #include <QAccessible>
 #include <QAction>

@@ -4,9 +4,9 @@
 #include "tests/test_support.h"
 #include "tests/window_test.h"
 #include "ui/main/main_window.h"
-#include "ui/long_lines.h"
-#include "ui/plugin_text_area.h"
-#include "ui/window_rule.h"
+#include "ui/widgets/long_lines.h"
+#include "ui/widgets/plugin_text_area.h"
+#include "ui/application/window_rule.h"
 
 #include <QAccessible>
 #include <QApplication>

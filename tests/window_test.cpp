@@ -2,7 +2,7 @@
 #include "tests/window_test.h"
 
 #include "tests/test_support.h"
-#include "ui/application_setup.h"
+#include "ui/application/application_setup.h"
 
 #include <QTest>
 

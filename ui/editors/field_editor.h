@@ -6,8 +6,8 @@
 
 #include "core/plugin_text.h"
 #include "ui/editors/plugin_text_target.h"
-#include "ui/plugin_text_area.h"
-#include "ui/press_announcement.h"
+#include "ui/widgets/plugin_text_area.h"
+#include "ui/accessibility/press_announcement.h"
 
 #include <QLatin1StringView>
 #include <QLineEdit>

@@ -3,7 +3,7 @@
 
 #include "platform/desktop_calculators.h"
 #include "platform/program_start.h"
-#include "ui/message_box.h"
+#include "ui/application/message_box.h"
 
 #include "ui_main_window.h"
 

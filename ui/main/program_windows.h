@@ -4,7 +4,7 @@
 #pragma once
 
 #include "ui/editors/plugin_text_target.h"
-#include "ui/window_rule.h"
+#include "ui/application/window_rule.h"
 
 #include <tuple>
 #include <type_traits>

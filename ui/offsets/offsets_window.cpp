@@ -6,8 +6,8 @@
 #include "core/byte_compare.h"
 #include "platform/ansi_text_file.h"
 #include "platform/file_dialog.h"
-#include "ui/accessibility.h"
-#include "ui/focus_ring.h"
+#include "ui/accessibility/accessibility.h"
+#include "ui/style/focus_ring.h"
 #include "ui/offsets/offsets_model.h"
 
 #include <QClipboard>

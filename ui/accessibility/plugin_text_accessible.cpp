@@ -1,7 +1,7 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/plugin_text_accessible.h"
+#include "ui/accessibility/plugin_text_accessible.h"
 
-#include "ui/plugin_text_area.h"
+#include "ui/widgets/plugin_text_area.h"
 
 #include <QAccessible>
 #include <QByteArray>

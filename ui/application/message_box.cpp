@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/message_box.h"
+#include "ui/application/message_box.h"
 
 #include "platform/window_activation.h"
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/whole_edges_style.h"
+#include "ui/style/whole_edges_style.h"
 
 #include <QApplication>
 #include <QPainter>

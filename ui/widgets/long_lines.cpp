@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/long_lines.h"
+#include "ui/widgets/long_lines.h"
 
 #include <Qsci/qsciscintilla.h>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/window_rule.h"
+#include "ui/application/window_rule.h"
 
 #include "platform/owner_window.h"
 #include "platform/screen_area.h"

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/line_edit_accessible.h"
+#include "ui/accessibility/line_edit_accessible.h"
 
 #include <QFontMetrics>
 #include <QLineEdit>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/multi_line_text_box.h"
+#include "ui/widgets/multi_line_text_box.h"
 
 #include <QKeyEvent>
 

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/press_announcement.h"
+#include "ui/accessibility/press_announcement.h"
 
-#include "ui/accessibility.h"
-#include "ui/plugin_text_area.h"
+#include "ui/accessibility/accessibility.h"
+#include "ui/widgets/plugin_text_area.h"
 
 #include <QCoreApplication>
 

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/focus_ring.h"
+#include "ui/style/focus_ring.h"
 
 #include <QEvent>
 #include <QFocusFrame>

@@ -1,8 +1,8 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/plugin_text_area.h"
+#include "ui/widgets/plugin_text_area.h"
 
 #include "platform/clipboard_text.h"
-#include "ui/long_lines.h"
+#include "ui/widgets/long_lines.h"
 
 #include <Qsci/qscicommand.h>
 #include <Qsci/qscicommandset.h>

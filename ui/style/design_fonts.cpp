@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/design_fonts.h"
+#include "ui/style/design_fonts.h"
 
 #include "platform/application_font.h"
 

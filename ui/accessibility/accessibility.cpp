@@ -1,9 +1,9 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/accessibility.h"
+#include "ui/accessibility/accessibility.h"
 
-#include "ui/line_edit_accessible.h"
-#include "ui/plugin_text_accessible.h"
-#include "ui/plugin_text_area.h"
+#include "ui/accessibility/line_edit_accessible.h"
+#include "ui/accessibility/plugin_text_accessible.h"
+#include "ui/widgets/plugin_text_area.h"
 
 #include <QAccessible>
 #include <QAbstractButton>

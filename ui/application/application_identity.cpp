@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/application_identity.h"
+#include "ui/application/application_identity.h"
 
 #include <QApplication>
 #include <QDir>

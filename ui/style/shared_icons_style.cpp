@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/shared_icons_style.h"
+#include "ui/style/shared_icons_style.h"
 
 #include <QApplication>
 #include <QHash>

@@ -1,5 +1,5 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/keyboard_conventions.h"
+#include "ui/accessibility/keyboard_conventions.h"
 
 #include <QApplication>
 #include <QKeyEvent>

@@ -1,12 +1,12 @@
 // SPDX-License-Identifier: GPL-3.0-or-later
-#include "ui/application_setup.h"
+#include "ui/application/application_setup.h"
 
-#include "ui/accessibility.h"
-#include "ui/application_identity.h"
-#include "ui/design_fonts.h"
-#include "ui/keyboard_conventions.h"
-#include "ui/shared_icons_style.h"
-#include "ui/whole_edges_style.h"
+#include "ui/accessibility/accessibility.h"
+#include "ui/application/application_identity.h"
+#include "ui/style/design_fonts.h"
+#include "ui/accessibility/keyboard_conventions.h"
+#include "ui/style/shared_icons_style.h"
+#include "ui/style/whole_edges_style.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

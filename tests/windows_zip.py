@@ -71,7 +71,9 @@ def wrong_menu_paths(text):
     wrong = []
     for match in re.finditer(r"(\w+) > ", " ".join(text.split())):
         after = match.string[match.end():]
-        if not any(after.startswith(item) for item in menus.get(match.group(1), [])):
+        # The README is plain ASCII: an item's ellipsis is written as three dots.
+        if not any(after.startswith(item) or after.startswith(item.replace("\u2026", "..."))
+                   for item in menus.get(match.group(1), [])):
             wrong.append(match.group(0) + " ".join(after.split()[:2]))
     return wrong
 

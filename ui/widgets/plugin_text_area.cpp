@@ -163,12 +163,13 @@ void PluginTextArea::keyPressEvent(QKeyEvent *event)
     QsciScintilla::keyPressEvent(event);
 }
 
-// Scintilla's own paste stops at the first NUL, so a text holding one is put
-// in here, its line ends made CR LF; false leaves the paste to Scintilla.
-bool PluginTextArea::pasteWithNul(const QString &pasted)
+// Puts the text over the selection, its line ends made CR LF as Scintilla's
+// paste makes them. Scintilla's own paste would stop at the first NUL, and
+// fetch the clipboard's text again.
+void PluginTextArea::pasteText(const QString &pasted)
 {
-    if (!pasted.contains(QChar(0)) || isReadOnly())
-        return false;
+    if (pasted.isEmpty() || isReadOnly())
+        return;
     QByteArray bytes = pasted.toUtf8();
     bytes.replace("\r\n", "\n").replace('\r', '\n').replace("\n", "\r\n");
     SendScintilla(SCI_BEGINUNDOACTION);
@@ -176,44 +177,36 @@ bool PluginTextArea::pasteWithNul(const QString &pasted)
     SendScintilla(SCI_ADDTEXT, static_cast<uintptr_t>(bytes.size()), bytes.constData());
     SendScintilla(SCI_ENDUNDOACTION);
     SendScintilla(SCI_SCROLLCARET);
-    return true;
 }
 
-// Scintilla's own copy makes each NUL a space, so a single selection holding
-// one is copied here; false leaves the copy to Scintilla.
-bool PluginTextArea::copyWithNul()
+// Puts the selection on the clipboard as it is; Scintilla's own copy makes
+// each NUL a space. False when nothing is selected.
+bool PluginTextArea::copySelection()
 {
-    if (SendScintilla(SCI_GETSELECTIONS) != 1 || SendScintilla(SCI_SELECTIONISRECTANGLE))
-        return false;
     const long start = SendScintilla(SCI_GETSELECTIONSTART);
     const long end = SendScintilla(SCI_GETSELECTIONEND);
     if (end <= start)
         return false;
     // The selection alone: the whole text is not made contiguous for it.
     const std::string selected = textRange(start, end);
-    if (selected.find('\0') == std::string::npos)
-        return false;
     QApplication::clipboard()->setText(QString::fromUtf8(selected.data(), qsizetype(selected.size())));
     return true;
 }
 
 void PluginTextArea::copy()
 {
-    if (!copyWithNul())
-        QsciScintilla::copy();
+    copySelection();
 }
 
 void PluginTextArea::cut()
 {
-    if (isReadOnly() || !copyWithNul())
-        return QsciScintilla::cut();
-    SendScintilla(SCI_REPLACESEL, static_cast<const char *>(""));
+    if (!isReadOnly() && copySelection())
+        SendScintilla(SCI_REPLACESEL, static_cast<const char *>(""));
 }
 
 void PluginTextArea::paste()
 {
-    if (!pasteWithNul(platform::clipboardText(false)))
-        QsciScintilla::paste();
+    pasteText(platform::clipboardText(false));
 }
 
 // A point far past the end of its line is moved to just past that end: the
@@ -253,15 +246,12 @@ void PluginTextArea::passMouseEvent(QMouseEvent *event, Handler handler)
 
 void PluginTextArea::mousePressEvent(QMouseEvent *event)
 {
-    const QString selection = event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()
-        ? platform::clipboardText(true)
-        : QString();
-    if (selection.contains(QChar(0))) {
+    if (event->button() == Qt::MiddleButton && QApplication::clipboard()->supportsSelection()) {
         const QPoint at = event->position().toPoint();
         const long position = SendScintilla(SCI_POSITIONFROMPOINT, static_cast<unsigned long>(at.x()),
                                             static_cast<long>(at.y()));
         SendScintilla(SCI_SETEMPTYSELECTION, static_cast<unsigned long>(position));
-        pasteWithNul(selection);
+        pasteText(platform::clipboardText(true));
         event->accept();
         return;
     }

@@ -61,8 +61,8 @@ private:
     QPoint withinReach(QPoint at) const;
     template <class Handler>
     void passMouseEvent(QMouseEvent *event, Handler handler);
-    bool pasteWithNul(const QString &pasted);
-    bool copyWithNul();
+    void pasteText(const QString &pasted);
+    bool copySelection();
 };
 
 } // namespace ui

@@ -3,10 +3,10 @@
 #include "platform/screen_area.h"
 #include "tests/test_support.h"
 #include "tests/window_test.h"
+#include "ui/application/window_rule.h"
 #include "ui/main/main_window.h"
 #include "ui/widgets/long_lines.h"
 #include "ui/widgets/plugin_text_area.h"
-#include "ui/application/window_rule.h"
 
 #include <QAccessible>
 #include <QApplication>

@@ -2,9 +2,9 @@
 #include "ui/application/application_setup.h"
 
 #include "ui/accessibility/accessibility.h"
+#include "ui/accessibility/keyboard_conventions.h"
 #include "ui/application/application_identity.h"
 #include "ui/style/design_fonts.h"
-#include "ui/accessibility/keyboard_conventions.h"
 #include "ui/style/shared_icons_style.h"
 #include "ui/style/whole_edges_style.h"
 

@@ -5,9 +5,9 @@
 #pragma once
 
 #include "core/plugin_text.h"
+#include "ui/accessibility/press_announcement.h"
 #include "ui/editors/plugin_text_target.h"
 #include "ui/widgets/plugin_text_area.h"
-#include "ui/accessibility/press_announcement.h"
 
 #include <QLatin1StringView>
 #include <QLineEdit>

@@ -3,8 +3,8 @@
 // by the window rule, and each editor given the text area it writes into.
 #pragma once
 
-#include "ui/editors/plugin_text_target.h"
 #include "ui/application/window_rule.h"
+#include "ui/editors/plugin_text_target.h"
 
 #include <tuple>
 #include <type_traits>

@@ -7,8 +7,8 @@
 #include "platform/ansi_text_file.h"
 #include "platform/file_dialog.h"
 #include "ui/accessibility/accessibility.h"
-#include "ui/style/focus_ring.h"
 #include "ui/offsets/offsets_model.h"
+#include "ui/style/focus_ring.h"
 
 #include <QClipboard>
 #include <QDir>
